@@ -1,0 +1,22 @@
+#pragma once
+
+#include <utility>
+
+namespace Base
+{
+
+/// Runs an action when its scope ends, however it ends. The action must not raise.
+template <class Action>
+class [[nodiscard]] ScopeExit
+{
+public:
+    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
+    ~ScopeExit() { m_action(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action m_action;
+};
+
+} // namespace Base
