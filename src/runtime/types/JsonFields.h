@@ -39,20 +39,16 @@ std::string EnumeratorName(std::string_view described);
 
 template <class T>
 struct IsVector : std::false_type
-{
-};
+{};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type
-{
-};
+{};
 template <class T>
 struct IsOptional : std::false_type
-{
-};
+{};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type
-{
-};
+{};
 
 template <class Vector>
 Vector VectorFromJson(const boost::json::value& json)

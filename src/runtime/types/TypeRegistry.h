@@ -85,16 +85,8 @@ private:
     static FieldInfo MakeField(const char* name, Member T::*member)
     {
         return {name,
-                [member, name](Base::Object& object, const boost::json::value& json) {
-                    auto& target = dynamic_cast<T&>(object);
-                    try
-                    {
-                        target.*member = FromJson<Member>(json);
-                    }
-                    catch (const Base::Error& error)
-                    {
-                        throw Base::FormatError(std::string("field ") + name + ": " + error.what());
-                    }
+                [member](Base::Object& object, const boost::json::value& json) {
+                    dynamic_cast<T&>(object).*member = FromJson<Member>(json);
                 },
                 [member](const Base::Object& object) { return ToJson(dynamic_cast<const T&>(object).*member); }};
     }
