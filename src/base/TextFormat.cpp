@@ -547,7 +547,11 @@ template <class Integer>
 std::optional<Integer> TryParseInteger(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
+    {
         text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
     if (text.empty() || (text.front() == '-' && text.size() == 1))
         return std::nullopt;
     Integer value = 0;
@@ -570,7 +574,11 @@ std::optional<double> TryParseDouble(std::string_view text)
 
     // The grammar is checked here because std::from_chars also takes "inf", "nan" and hex digits, and no "+".
     if (!text.empty() && text.front() == '+')
+    {
         text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
     std::size_t at = text.empty() || text.front() != '-' ? 0 : 1;
     const auto digits = [&] {
         const std::size_t start = at;
@@ -644,6 +652,8 @@ std::string FormatNumber(const Value& value, std::string_view format, const Numb
     const Number number = ReadNumber(value, format);
     if (!number.finite)
         return number.nan ? symbols.nan : number.floating < 0 ? symbols.negativeInfinity : symbols.positiveInfinity;
+    if (format.empty())
+        format = "G";
     if (auto text = Standard(number, format, symbols))
         return *std::move(text);
     return Custom(number, format, symbols);
