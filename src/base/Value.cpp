@@ -1,8 +1,7 @@
 #include "base/Value.h"
 
+#include "base/Json.h"
 #include "base/TextFormat.h"
-
-#include <boost/json/serialize.hpp>
 
 #include <array>
 
@@ -36,7 +35,7 @@ std::string Value::ToString() const
         {
             return value->name.empty() ? std::to_string(value->value) : value->name;
         }
-        std::string operator()(const boost::json::value& value) const { return boost::json::serialize(value); }
+        std::string operator()(const boost::json::value& value) const { return WriteJson(value); }
         std::string operator()(const ValueList& values) const
         {
             std::string text = "[";
