@@ -205,6 +205,25 @@ private:
 
 } // namespace
 
+InputFile::InputFile(const std::string& path) : m_path(path), m_descriptor(Open(path, O_RDONLY))
+{
+    if (m_descriptor < 0)
+        Fail("open", path);
+}
+
+InputFile::~InputFile()
+{
+    ::close(m_descriptor);
+}
+
+std::size_t InputFile::Read(char* buffer, std::size_t size)
+{
+    const ssize_t count = Base::Read(m_descriptor, buffer, size);
+    if (count < 0)
+        Fail("read", m_path);
+    return static_cast<std::size_t>(count);
+}
+
 std::string ReadFile(const std::string& path)
 {
     Descriptor descriptor(Open(path, O_RDONLY));

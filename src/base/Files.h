@@ -2,11 +2,32 @@
 
 #include "base/Errors.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace Base
 {
+
+/// A file opened for reading only, read in pieces through the same seam as everything else here.
+class InputFile
+{
+public:
+    /// Raises `FileError`.
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    /// Up to `size` bytes into `buffer`; 0 at the end. Raises `FileError`.
+    std::size_t Read(char* buffer, std::size_t size);
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_descriptor;
+};
 
 /// Reads a whole file. Raises `FileError` naming the path and the reason.
 std::string ReadFile(const std::string& path);
