@@ -60,6 +60,7 @@ struct ControllerTest : testing::Test
     ControllerTest()
     {
         journal.clear();
+        Noting::made = 0;
         registry->Initialize();
     }
 
