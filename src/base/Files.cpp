@@ -107,19 +107,6 @@ public:
 
     int Get() const { return m_descriptor; }
 
-    // A written file reports some write errors only here, so this close is a step of its own.
-    int Close()
-    {
-        const int descriptor = std::exchange(m_descriptor, -1);
-        if (!Step())
-        {
-            ::close(descriptor);
-            errno = EIO;
-            return -1;
-        }
-        return ::close(descriptor);
-    }
-
 private:
     int m_descriptor;
 };
@@ -147,62 +134,6 @@ void SyncFolder(const std::string& target)
         Fail("sync the folder of", target + " (it holds the new content, which may not survive a crash)");
 }
 
-// A new version of a file, written beside it and put in its place only when complete.
-class Replacement
-{
-public:
-    explicit Replacement(const std::string& target) : m_target(target)
-    {
-        const std::filesystem::path path(target);
-        CreateDirectories(ParentOf(target));
-        m_temporary = (path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                             std::to_string(g_temporaries.fetch_add(1)) + ".tmp"))
-                          .string();
-        m_descriptor = std::make_unique<Descriptor>(Open(m_temporary, O_WRONLY | O_CREAT | O_EXCL, 0666));
-        if (m_descriptor->Get() < 0)
-            Fail("create", m_temporary);
-    }
-
-    ~Replacement()
-    {
-        m_descriptor.reset();
-        if (!m_committed)
-            ::unlink(m_temporary.c_str());
-    }
-
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    void Append(std::string_view bytes)
-    {
-        while (!bytes.empty())
-        {
-            const ssize_t written = Write(m_descriptor->Get(), bytes.data(), std::min(bytes.size(), ChunkSize));
-            if (written < 0)
-                Fail("write", m_temporary);
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-
-    void Commit()
-    {
-        if (Sync(m_descriptor->Get()) != 0)
-            Fail("sync", m_temporary);
-        if (m_descriptor->Close() != 0)
-            Fail("close", m_temporary);
-        if (Rename(m_temporary, m_target) != 0)
-            Fail("replace", m_target);
-        m_committed = true;
-        SyncFolder(m_target);
-    }
-
-private:
-    std::string m_target;
-    std::string m_temporary;
-    std::unique_ptr<Descriptor> m_descriptor;
-    bool m_committed = false;
-};
-
 } // namespace
 
 InputFile::InputFile(const std::string& path) : m_path(path), m_descriptor(Open(path, O_RDONLY))
@@ -216,6 +147,12 @@ InputFile::~InputFile()
     ::close(m_descriptor);
 }
 
+std::size_t InputFile::Size() const
+{
+    struct stat status = {};
+    return ::fstat(m_descriptor, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+}
+
 std::size_t InputFile::Read(char* buffer, std::size_t size)
 {
     const ssize_t count = Base::Read(m_descriptor, buffer, size);
@@ -224,52 +161,87 @@ std::size_t InputFile::Read(char* buffer, std::size_t size)
     return static_cast<std::size_t>(count);
 }
 
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_target(path)
+{
+    const std::filesystem::path target(path);
+    CreateDirectories(ParentOf(path));
+    m_temporary = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                           std::to_string(g_temporaries.fetch_add(1)) + ".tmp"))
+                      .string();
+    m_descriptor = Open(m_temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (m_descriptor < 0)
+        Fail("create", m_temporary);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    if (!m_committed)
+        ::unlink(m_temporary.c_str());
+}
+
+void AtomicFileWriter::Append(std::string_view bytes)
+{
+    if (m_descriptor < 0)
+        throw InvalidStateError("The replacement of " + m_target + " is closed");
+    while (!bytes.empty())
+    {
+        const ssize_t written = Write(m_descriptor, bytes.data(), std::min(bytes.size(), ChunkSize));
+        if (written < 0)
+            Fail("write", m_temporary);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void AtomicFileWriter::Commit()
+{
+    if (m_descriptor < 0)
+        throw InvalidStateError("The replacement of " + m_target + " is closed");
+    if (Sync(m_descriptor) != 0)
+        Fail("sync", m_temporary);
+    // A written file reports some write errors only when closed, so the close is a step of its own.
+    const int descriptor = std::exchange(m_descriptor, -1);
+    if (!Step())
+    {
+        ::close(descriptor);
+        Fail("close", m_temporary, EIO);
+    }
+    if (::close(descriptor) != 0)
+        Fail("close", m_temporary);
+    if (Rename(m_temporary, m_target) != 0)
+        Fail("replace", m_target);
+    m_committed = true;
+    SyncFolder(m_target);
+}
+
 std::string ReadFile(const std::string& path)
 {
-    Descriptor descriptor(Open(path, O_RDONLY));
-    if (descriptor.Get() < 0)
-        Fail("open", path);
+    InputFile file(path);
     std::string content;
-    struct stat status = {};
-    if (::fstat(descriptor.Get(), &status) == 0 && status.st_size > 0)
-        content.reserve(static_cast<std::size_t>(status.st_size));
+    content.reserve(file.Size());
     char buffer[ChunkSize];
-    for (;;)
-    {
-        const ssize_t count = Read(descriptor.Get(), buffer, sizeof buffer);
-        if (count < 0)
-            Fail("read", path);
-        if (count == 0)
-            return content;
-        content.append(buffer, static_cast<std::size_t>(count));
-    }
+    while (const std::size_t count = file.Read(buffer, sizeof buffer))
+        content.append(buffer, count);
+    return content;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    Replacement replacement(path);
+    AtomicFileWriter replacement(path);
     replacement.Append(bytes);
     replacement.Commit();
 }
 
 void CopyFile(const std::string& from, const std::string& to)
 {
-    Descriptor source(Open(from, O_RDONLY));
-    if (source.Get() < 0)
-        Fail("open", from);
+    InputFile source(from);
     if (SameFile(from, to))
         return;
-    Replacement replacement(to);
+    AtomicFileWriter replacement(to);
     char buffer[ChunkSize];
-    for (;;)
-    {
-        const ssize_t count = Read(source.Get(), buffer, sizeof buffer);
-        if (count < 0)
-            Fail("read", from);
-        if (count == 0)
-            break;
-        replacement.Append({buffer, static_cast<std::size_t>(count)});
-    }
+    while (const std::size_t count = source.Read(buffer, sizeof buffer))
+        replacement.Append({buffer, count});
     replacement.Commit();
 }
 

@@ -22,11 +22,36 @@ public:
     /// Up to `size` bytes into `buffer`; 0 at the end. Raises `FileError`.
     std::size_t Read(char* buffer, std::size_t size);
 
+    /// The size when opened, or 0 when the system cannot tell.
+    std::size_t Size() const;
+
     const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
     int m_descriptor;
+};
+
+/// A new version of a file, written in pieces beside it and put in its place by `Commit` as `WriteFileAtomically`
+/// does. Dropped without a commit, it removes its temporary file and leaves the target as it was.
+class AtomicFileWriter
+{
+public:
+    /// Creates missing folders and the temporary file. Raises `FileError`.
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Append(std::string_view bytes);
+    /// Syncs, renames over the target and syncs the folder. Raises `FileError`.
+    void Commit();
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    int m_descriptor = -1;
+    bool m_committed = false;
 };
 
 /// Reads a whole file. Raises `FileError` naming the path and the reason.
