@@ -26,6 +26,8 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, std::function<void()>> hooks;
     std::string failingRequire;
+    /// The arguments of the last call that had any.
+    Base::ValueList lastArgs;
 
     void ImportFrameworkPacket(const std::string& pkgName) override { Note("Import(" + pkgName + ")"); }
     void UnloadFrameworkPacket(const std::string& pkgName) override { Note("Unload(" + pkgName + ")"); }
@@ -40,6 +42,7 @@ public:
     void CallFunction(const std::string& funcname) override { Called(funcname, {}); }
     std::optional<Base::ValueList> CallFunction(const std::string& funcname, const Base::ValueList& args) override
     {
+        lastArgs = args;
         Called(funcname, args);
         return Base::ValueList();
     }
