@@ -144,4 +144,135 @@ struct Engine : testing::Test
     FakeLua& Lua() { return static_cast<FakeLua&>(*facade->LuaManager()); }
 };
 
+// The definitions sit here, so that the threads program, which builds only its own files, has them too.
+
+inline bool ForwardingNetwork::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade)
+{
+    CorvaneEngine::NetworkManager::Initialize(facade);
+    RegisterCommand<CorvaneEngine::SocketCommand>(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET);
+    return true;
+}
+
+inline void ForwardingNetwork::Cleanup()
+{
+    RemoveCommand(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET);
+    CorvaneEngine::NetworkManager::Cleanup();
+}
+
+inline void ForwardingNetwork::OnEventNotify(const std::string& eventID, const ::Base::Value& data)
+{
+    SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET, CorvaneEngine::EventPair::Create(eventID, data));
+}
+
+inline bool ForwardingResource::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade)
+{
+    CorvaneEngine::ResourceManager::Initialize(facade);
+    RegisterCommand<CorvaneEngine::ResourceLoadedCommand>(CorvaneEngine::Constant::LUA_FUNCTION_RESOURCE);
+    return true;
+}
+
+inline void ForwardingResource::Cleanup()
+{
+    RemoveCommand(CorvaneEngine::Constant::LUA_FUNCTION_RESOURCE);
+    CorvaneEngine::ResourceManager::Cleanup();
+}
+
+inline void ForwardingResource::OnEventNotify(const std::string& eventID, const ::Base::Value& data)
+{
+    SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_RESOURCE, CorvaneEngine::EventPair::Create(eventID, data));
+}
+
+inline void TestFacade::RegisterAll()
+{
+    RegisterManager<FakeDevice>(CorvaneEngine::Constant::DEVICE_MANAGER);
+    RegisterManager<CorvaneEngine::LogManager>(CorvaneEngine::Constant::LOG_MANAGER);
+    RegisterManager<CorvaneEngine::SdkManager>(CorvaneEngine::Constant::SDK_MANAGER);
+    RegisterManager<FakeLua>(CorvaneEngine::Constant::LUA_MANAGER);
+    RegisterManager<CorvaneEngine::GuiManager>(CorvaneEngine::Constant::GUI_MANAGER);
+    RegisterManager<CorvaneEngine::SceneManager>(CorvaneEngine::Constant::SCENE_MANAGER);
+    RegisterManager<CorvaneEngine::ObjectManager>(CorvaneEngine::Constant::OBJECT_MANAGER);
+    RegisterManager<CorvaneEngine::TouchManager>(CorvaneEngine::Constant::TOUCH_MANAGER);
+    RegisterManager<CorvaneEngine::TimerManager>(CorvaneEngine::Constant::TIMER_MANAGER);
+    RegisterManager<CorvaneEngine::ThreadManager>(CorvaneEngine::Constant::THREAD_MANAGER);
+    RegisterManager<CorvaneEngine::TaskManager>(CorvaneEngine::Constant::TASK_MANAGER);
+    RegisterManager<ForwardingNetwork>(CorvaneEngine::Constant::NETWORK_MANAGER);
+    RegisterManager<CorvaneEngine::SoundManager>(CorvaneEngine::Constant::SOUND_MANAGER);
+    RegisterManager<ForwardingResource>(CorvaneEngine::Constant::RESOURCE_MANAGER);
+    RegisterManager<CorvaneEngine::DatabaseManager>(CorvaneEngine::Constant::DATABASE_MANAGER);
+    RegisterManager<CorvaneEngine::DatastreamManager>(CorvaneEngine::Constant::DATASTREAM_MANAGER);
+}
+
+inline void TestFacade::RemoveAll()
+{
+    for (const char* key : {CorvaneEngine::Constant::DEVICE_MANAGER, CorvaneEngine::Constant::LOG_MANAGER,
+                            CorvaneEngine::Constant::LUA_MANAGER, CorvaneEngine::Constant::GUI_MANAGER,
+                            CorvaneEngine::Constant::SCENE_MANAGER, CorvaneEngine::Constant::OBJECT_MANAGER,
+                            CorvaneEngine::Constant::TOUCH_MANAGER, CorvaneEngine::Constant::TIMER_MANAGER,
+                            CorvaneEngine::Constant::SDK_MANAGER, CorvaneEngine::Constant::THREAD_MANAGER,
+                            CorvaneEngine::Constant::TASK_MANAGER, CorvaneEngine::Constant::NETWORK_MANAGER,
+                            CorvaneEngine::Constant::SOUND_MANAGER, CorvaneEngine::Constant::RESOURCE_MANAGER,
+                            CorvaneEngine::Constant::DATABASE_MANAGER, CorvaneEngine::Constant::DATASTREAM_MANAGER})
+        RemoveManager(key);
+}
+
+inline Engine::Engine(Runtime::PlatformKind platform)
+{
+    folder.Write("package/app.json", "{}");
+    Runtime::ApplicationSettings settings{folder / "package", folder / "home"};
+    settings.platform = platform;
+    application = std::make_unique<Runtime::Application>(std::move(settings));
+    root = World().CreateObject(CorvaneEngine::Constant::FACADE_GONAME);
+    facade = std::make_shared<TestFacade>();
+}
+
+inline Engine::~Engine()
+{
+    CorvaneEngine::Facade::DestroyInstance();
+    CorvaneEngine::Facade::SimpleFacadeController::Destroy();
+}
+
+inline void Engine::Boot()
+{
+    ASSERT_TRUE(facade->Initialize());
+    facade->RegisterAll();
+    facade->Startup();
+    RegisterDirectorCommands();
+}
+
+inline void Engine::RegisterDirectorCommands()
+{
+    facade->RegisterCommand<CorvaneEngine::StartupCommand>(CorvaneEngine::Constant::LUA_FUNCTION_STARTUP);
+    facade->RegisterCommand<CorvaneEngine::ShutdownCommand>(CorvaneEngine::Constant::LUA_FUNCTION_SHUTDOWN);
+    facade->RegisterCommand<CorvaneEngine::FinishLaunchingCommand>(
+        CorvaneEngine::Constant::LUA_FUNCTION_FINISH_LAUNCHING);
+    facade->RegisterCommand<CorvaneEngine::EnterBackgroundCommand>(
+        CorvaneEngine::Constant::LUA_FUNCTION_ENTER_BACKGROUND);
+    facade->RegisterCommand<CorvaneEngine::EnterForegroundCommand>(
+        CorvaneEngine::Constant::LUA_FUNCTION_ENTER_FOREGROUND);
+    facade->RegisterCommand<CorvaneEngine::UpdateCommand>(CorvaneEngine::Constant::LUA_FUNCTION_UPDATE);
+    facade->RegisterCommand<CorvaneEngine::LateUpdateCommand>(CorvaneEngine::Constant::LUA_FUNCTION_LATE_UPDATE);
+}
+
+inline void Engine::RemoveDirectorCommands()
+{
+    for (const char* name :
+         {CorvaneEngine::Constant::LUA_FUNCTION_STARTUP, CorvaneEngine::Constant::LUA_FUNCTION_SHUTDOWN,
+          CorvaneEngine::Constant::LUA_FUNCTION_FINISH_LAUNCHING,
+          CorvaneEngine::Constant::LUA_FUNCTION_ENTER_BACKGROUND,
+          CorvaneEngine::Constant::LUA_FUNCTION_ENTER_FOREGROUND, CorvaneEngine::Constant::LUA_FUNCTION_UPDATE,
+          CorvaneEngine::Constant::LUA_FUNCTION_LATE_UPDATE})
+        facade->RemoveCommand(name);
+}
+
+inline void Engine::Frame(double seconds)
+{
+    World().BeginFrame(seconds);
+    World().Update();
+    facade->Update();
+    facade->SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_UPDATE, {});
+    facade->LateUpdate();
+    facade->SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_LATE_UPDATE, {});
+    World().LateUpdate();
+}
+
 } // namespace Testing
