@@ -61,27 +61,6 @@ std::string ShortestText(Number value, int scientificFrom)
     return text;
 }
 
-struct CivilDate
-{
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-// Days since 0001-01-01 to the proleptic Gregorian calendar, after Howard Hinnant's civil_from_days.
-CivilDate ToCivil(std::int64_t days)
-{
-    const std::int64_t shifted = days + 306; // from 0000-03-01
-    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(shifted - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    return {static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2), month, day};
-}
-
 // A number as decimal digits: the value is `digits` × 10^(point − digits.size()), so `point` counts the digits before
 // the decimal point; it may be negative or larger than the digits.
 struct Decimal
@@ -661,6 +640,10 @@ std::string FormatNumber(const Value& value, std::string_view format, const Numb
 
 std::string FormatValue(const Value& value, std::string_view format, const NumberSymbols& symbols)
 {
+    if (!format.empty() && value.Kind() == ValueKind::Date)
+        return FormatDate(value.Get<DateTime>(), format);
+    if (!format.empty() && value.Kind() == ValueKind::Span)
+        return FormatSpan(value.Get<TimeSpan>(), format);
     if (format.empty() || !(value.IsNumber() || value.Kind() == ValueKind::Enum))
         return value.ToString();
     if (value.Kind() == ValueKind::Enum && (format == "G" || format == "g"))
@@ -765,35 +748,6 @@ std::string ToText(double value)
 std::string ToText(float value)
 {
     return ShortestText(value, 7);
-}
-
-std::string ToText(DateTime value)
-{
-    const std::int64_t ticks = std::clamp<std::int64_t>(value.ticks, 0, DateTime::MaxTicks);
-    const auto date = ToCivil(ticks / TimeSpan::TicksPerDay);
-    const std::int64_t seconds = ticks % TimeSpan::TicksPerDay / TimeSpan::TicksPerSecond;
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day, date.year, seconds / 3600,
-                       seconds / 60 % 60, seconds % 60);
-}
-
-std::string ToText(TimeSpan value)
-{
-    // Through the magnitude, which the most negative span also has.
-    const bool negative = value.ticks < 0;
-    const std::uint64_t ticks =
-        negative ? 0 - static_cast<std::uint64_t>(value.ticks) : static_cast<std::uint64_t>(value.ticks);
-    const std::uint64_t perSecond = TimeSpan::TicksPerSecond;
-    const std::uint64_t days = ticks / TimeSpan::TicksPerDay;
-    const std::uint64_t seconds = ticks % TimeSpan::TicksPerDay / perSecond;
-    const std::uint64_t fraction = ticks % perSecond;
-
-    std::string text = negative ? "-" : "";
-    if (days != 0)
-        text += fmt::format("{}.", days);
-    text += fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    if (fraction != 0)
-        text += fmt::format(".{:07}", fraction);
-    return text;
 }
 
 } // namespace Base

@@ -137,7 +137,8 @@ public:
     /// the empty text, dates as "MM/dd/yyyy HH:mm:ss", JSON compact, lists as "[a, b]".
     std::string ToString() const;
 
-    /// Numbers are equal by their value whatever their kinds; everything else by kind and content, objects by identity.
+    /// Numbers are equal by their value whatever their kinds; everything else by kind and content (dates by their
+    /// ticks), objects by identity.
     friend bool operator==(const Value& left, const Value& right) noexcept;
 
 private:

@@ -189,5 +189,6 @@ TEST(Value, NumbersAreEqualByValueAndTheRestByKindAndContent)
     EXPECT_EQ(Value(Base::ValueList{1, "a"}), Value(Base::ValueList{1.0, "a"}));
     EXPECT_EQ(Value(circle), Value(circle));
     EXPECT_NE(Value(circle), Value(std::make_shared<Circle>()));
-    EXPECT_NE(Value(Base::DateTime{5, Base::DateTimeKind::Utc}), Value(Base::DateTime{5}));
+    EXPECT_EQ(Value(Base::DateTime{5, Base::DateTimeKind::Utc}), Value(Base::DateTime{5}));
+    EXPECT_NE(Value(Base::DateTime{5}), Value(Base::TimeSpan{5}));
 }
