@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -279,7 +278,8 @@ std::string General(Decimal decimal, int scientificFrom, const NumberSymbols& sy
 // A standard format: one letter and at most two digits.
 std::optional<std::string> Standard(const Number& number, std::string_view format, const NumberSymbols& symbols)
 {
-    if (format.empty() || format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0])) ||
+    const char letter = format.empty() ? '\0' : format[0];
+    if (format.size() > 3 || !((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) ||
         format.substr(1).find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     std::optional<int> digits;
