@@ -17,49 +17,6 @@ namespace Base
 namespace
 {
 
-// Lays out the shortest digits that std::to_chars found.
-template <class Number>
-std::string ShortestText(Number value, int scientificFrom)
-{
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Infinity" : "Infinity";
-
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view scientific(buffer, result.ptr);
-    const auto mark = scientific.find('e');
-    const bool negative = scientific.front() == '-';
-    std::string digits;
-    for (const char c : scientific.substr(negative, mark - negative))
-        if (c != '.')
-            digits += c;
-    int exponent = 0;
-    const char* exponentText = buffer + mark + 1;
-    std::from_chars(exponentText + (*exponentText == '+'), result.ptr, exponent);
-
-    std::string text = negative ? "-" : "";
-    if (exponent >= scientificFrom || exponent < -4)
-    {
-        text += digits.front();
-        if (digits.size() > 1)
-            text += '.' + digits.substr(1);
-        text += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
-    }
-    else if (exponent >= 0)
-    {
-        const auto whole = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= whole)
-            text += digits + std::string(whole - digits.size(), '0');
-        else
-            text += digits.substr(0, whole) + '.' + digits.substr(whole);
-    }
-    else
-        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    return text;
-}
-
 // A number as decimal digits: the value is `digits` × 10^(point − digits.size()), so `point` counts the digits before
 // the decimal point; it may be negative or larger than the digits.
 struct Decimal
@@ -246,7 +203,7 @@ std::string Fixed(Decimal decimal, int decimals, bool grouped, const NumberSymbo
     return Signed(decimal, std::move(text), symbols);
 }
 
-// "G": the digits as they are, plain for a decimal exponent from -5 up to below `scientificFrom`.
+// "G": the digits as they are, plain for a decimal exponent from -4 up to below `scientificFrom`.
 std::string General(Decimal decimal, int scientificFrom, const NumberSymbols& symbols)
 {
     const auto first = decimal.digits.find_first_not_of('0');
@@ -538,6 +495,19 @@ std::optional<Integer> TryParseInteger(std::string_view text)
     if (result.ec != std::errc() || result.ptr != text.end())
         return std::nullopt;
     return value;
+}
+
+template <class Number>
+std::string ShortestText(Number value, int scientificFrom)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    // The one zero whose sign the text keeps, so that it reads back as itself.
+    if (value == 0)
+        return std::signbit(value) ? "-0" : "0";
+    return General(FloatingDecimal(value), scientificFrom, NumberSymbols());
 }
 
 } // namespace
