@@ -75,12 +75,24 @@ public:
     Value(double value) noexcept : m_storage(value) {}
     Value(std::string value) noexcept : m_storage(std::move(value)) {}
     Value(std::string_view value) : m_storage(std::string(value)) {}
-    Value(const char* value) : m_storage(std::string(value)) {}
+    /// A null pointer makes none.
+    Value(const char* value)
+    {
+        if (value)
+            m_storage = std::string(value);
+    }
     Value(DateTime value) noexcept : m_storage(value) {}
     Value(TimeSpan value) noexcept : m_storage(value) {}
     Value(EnumValue value) : m_storage(std::make_shared<const EnumValue>(std::move(value))) {}
     Value(boost::json::value value) noexcept : m_storage(std::move(value)) {}
     Value(ValueList value) noexcept : m_storage(std::move(value)) {}
+    /// An empty optional makes none.
+    template <class T>
+    Value(std::optional<T> value)
+    {
+        if (value)
+            *this = Value(*std::move(value));
+    }
     /// An empty pointer makes none.
     template <std::derived_from<Base::Object> T>
     Value(std::shared_ptr<T> object) noexcept
@@ -137,7 +149,8 @@ public:
     /// the empty text, dates as "MM/dd/yyyy HH:mm:ss", JSON compact, lists as "[a, b]".
     std::string ToString() const;
 
-    /// Numbers are equal by their value whatever their kinds; everything else by kind and content, objects by identity.
+    /// Numbers are equal by their value whatever their kinds; everything else by kind and content (dates by their
+    /// ticks), objects by identity.
     friend bool operator==(const Value& left, const Value& right) noexcept;
 
 private:

@@ -47,6 +47,10 @@ TEST(Value, EachConstructorMakesItsKind)
         {Value(Base::ValueList{1, "a"}), ValueKind::List},
         {Value(std::make_shared<Circle>()), ValueKind::Object},
         {Value(std::shared_ptr<Circle>()), ValueKind::None},
+        {Value(static_cast<const char*>(nullptr)), ValueKind::None},
+        {Value(std::optional<double>()), ValueKind::None},
+        {Value(std::optional<double>(1.5)), ValueKind::Double},
+        {Value(std::optional<std::string>("")), ValueKind::Text},
     };
     for (const auto& [value, kind] : cases)
         EXPECT_EQ(value.Kind(), kind) << Base::KindName(kind);
@@ -189,5 +193,6 @@ TEST(Value, NumbersAreEqualByValueAndTheRestByKindAndContent)
     EXPECT_EQ(Value(Base::ValueList{1, "a"}), Value(Base::ValueList{1.0, "a"}));
     EXPECT_EQ(Value(circle), Value(circle));
     EXPECT_NE(Value(circle), Value(std::make_shared<Circle>()));
-    EXPECT_NE(Value(Base::DateTime{5, Base::DateTimeKind::Utc}), Value(Base::DateTime{5}));
+    EXPECT_EQ(Value(Base::DateTime{5, Base::DateTimeKind::Utc}), Value(Base::DateTime{5}));
+    EXPECT_NE(Value(Base::DateTime{5}), Value(Base::TimeSpan{5}));
 }
