@@ -22,6 +22,7 @@ enum class CdataKind
 
 CdataKind KindOf(lua_State* L, int index)
 {
+    index = Absolute(L, index);
     lua_rawgeti(L, LUA_REGISTRYINDEX, Core::Of(L).cdataKindRef);
     lua_pushvalue(L, index);
     lua_call(L, 1, 1);
@@ -192,7 +193,7 @@ glm::vec3 Stack<glm::vec3>::Check(lua_State* L, int index)
 {
     if (!lua_istable(L, index))
         Detail::Mismatch(L, index, "vector");
-    index = lua_gettop(L) + 1 + index <= 0 || index > 0 ? index : lua_gettop(L) + 1 + index;
+    index = Detail::Absolute(L, index);
     glm::vec3 vector;
     const char* names[] = {"x", "y", "z"};
     for (int axis = 0; axis < 3; ++axis)

@@ -45,6 +45,12 @@ using Bare = std::remove_cvref_t<T>;
 template <class T>
 using Checked = decltype(Stack<Bare<T>>::Check(std::declval<lua_State*>(), 0));
 
+/// `index` counted from the bottom, so that it stays put while values are pushed.
+inline int Absolute(lua_State* L, int index)
+{
+    return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
+}
+
 [[noreturn]] void Mismatch(lua_State* L, int index, std::string_view expected);
 [[noreturn]] void OutOfRange(int index, std::string_view type);
 
@@ -233,7 +239,7 @@ struct Stack<std::vector<T>>
     {
         if (!lua_istable(L, index))
             Detail::Mismatch(L, index, "table");
-        index = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
+        index = Detail::Absolute(L, index);
         lua_getfield(L, index, "n");
         const std::size_t size =
             lua_isnumber(L, -1) ? static_cast<std::size_t>(std::max(0.0, lua_tonumber(L, -1))) : lua_objlen(L, index);
