@@ -93,18 +93,20 @@ Core& Core::Of(lua_State* L)
     return *core;
 }
 
-void ProtectedCall(Core& core, lua_State* L, int arguments, int results)
+int PushHandler(const Core& core, lua_State* L)
 {
-    const int function = lua_gettop(L) - arguments;
     lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
-    lua_insert(L, function);
-    if (lua_pcall(L, arguments, results, function) != 0)
+    return lua_gettop(L);
+}
+
+void ProtectedCall(lua_State* L, int handler, int arguments, int results)
+{
+    if (lua_pcall(L, arguments, results, handler) != 0)
     {
         std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
-        lua_settop(L, function - 1);
+        lua_settop(L, handler - 1);
         throw LuaError(std::move(message));
     }
-    lua_remove(L, function);
 }
 
 #ifndef NDEBUG

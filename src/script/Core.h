@@ -53,9 +53,13 @@ private:
     bool m_open = true;
 };
 
-/// Calls the function below `arguments` values on the stack, with a traceback handler, leaving `results` values
-/// (LUA_MULTRET for all). A Lua error is popped and thrown as `LuaError`. The one way in which we enter Lua.
-void ProtectedCall(Core& core, lua_State* L, int arguments, int results);
+/// Pushes the traceback handler that `ProtectedCall` takes; answers its index.
+int PushHandler(const Core& core, lua_State* L);
+
+/// Calls the function above the handler at `handler`, with the `arguments` values above the function, leaving the
+/// handler and `results` values (LUA_MULTRET for all). On a Lua error, the stack is cut back to below the handler
+/// and the error thrown as `LuaError`. The one way in which we enter Lua.
+void ProtectedCall(lua_State* L, int handler, int arguments, int results);
 
 /// In debug builds, asserts that a scope leaves the stack as it found it, give or take `change` values.
 class StackBalance

@@ -80,10 +80,12 @@ bool Table::PushField(lua_State*& L, std::string_view name, std::shared_ptr<Deta
     if (!core)
         return false;
     L = core->Main();
+    const int handler = Detail::PushHandler(*core, L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, core->indexRef);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
     lua_pushlstring(L, name.data(), name.size());
-    Detail::ProtectedCall(*core, L, 2, 1);
+    Detail::ProtectedCall(L, handler, 2, 1);
+    lua_remove(L, handler);
     return true;
 }
 

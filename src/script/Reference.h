@@ -113,11 +113,12 @@ public:
         lua_State* L = core->Main();
         const int top = lua_gettop(L);
         const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
+        const int handler = Detail::PushHandler(*core, L);
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
         (Stack<Detail::Bare<A>>::Push(L, arguments), ...);
-        Detail::ProtectedCall(*core, L, sizeof...(A), Detail::Results<R>::count);
+        Detail::ProtectedCall(L, handler, sizeof...(A), Detail::Results<R>::count);
         if constexpr (!std::is_void_v<R>)
-            return Detail::Results<R>::Read(L, top + 1);
+            return Detail::Results<R>::Read(L, handler + 1);
     }
 };
 

@@ -99,8 +99,10 @@ void State::Collect()
     const auto core = m_core;
     lua_State* L = core->Main();
     const Detail::StackBalance balance(L);
+    const int handler = Detail::PushHandler(*core, L);
     lua_pushcfunction(L, CollectGarbage);
-    Detail::ProtectedCall(*core, L, 0, 0);
+    Detail::ProtectedCall(L, handler, 0, 0);
+    lua_pop(L, 1);
 }
 
 void State::Load(Detail::Core& core, std::string_view chunk, std::string_view chunkName)

@@ -44,9 +44,10 @@ public:
         lua_State* L = core->Main();
         const int top = lua_gettop(L);
         const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
+        const int handler = Detail::PushHandler(*core, L);
         Load(*core, chunk, chunkName);
-        Detail::ProtectedCall(*core, L, 0, Detail::Results<R>::count);
-        return Detail::Results<R>::Read(L, top + 1);
+        Detail::ProtectedCall(L, handler, 0, Detail::Results<R>::count);
+        return Detail::Results<R>::Read(L, handler + 1);
     }
 
     /// A global as a function or a table; nil reads as none, another kind of value is a `Base::CastError`.
