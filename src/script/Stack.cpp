@@ -8,18 +8,6 @@
 namespace Script::Detail
 {
 
-namespace
-{
-
-constexpr int cdataType = 10; // LuaJIT's type number for cdata, which lua.h does not name
-
-enum class CdataKind
-{
-    other,
-    int64,
-    uint64,
-};
-
 CdataKind KindOf(lua_State* L, int index)
 {
     index = Absolute(L, index);
@@ -30,6 +18,9 @@ CdataKind KindOf(lua_State* L, int index)
     lua_pop(L, 1);
     return kind;
 }
+
+namespace
+{
 
 template <class T>
 T ReadCdata(lua_State* L, int index)

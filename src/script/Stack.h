@@ -54,6 +54,16 @@ inline int Absolute(lua_State* L, int index)
 [[noreturn]] void Mismatch(lua_State* L, int index, std::string_view expected);
 [[noreturn]] void OutOfRange(int index, std::string_view type);
 
+/// What kind of 64-bit integer a cdata value is.
+enum class CdataKind
+{
+    other,
+    int64,
+    uint64,
+};
+constexpr int cdataType = 10; // LuaJIT's type number for cdata, which lua.h does not name
+CdataKind KindOf(lua_State* L, int index);
+
 std::int64_t CheckSigned(lua_State* L, int index, std::int64_t min, std::int64_t max, std::string_view type);
 std::uint64_t CheckUnsigned(lua_State* L, int index, std::uint64_t max, std::string_view type);
 void PushSigned(lua_State* L, std::int64_t value);
