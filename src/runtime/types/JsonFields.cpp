@@ -1,0 +1,55 @@
+#include "runtime/types/JsonFields.h"
+
+namespace Runtime::Detail
+{
+
+namespace
+{
+const char* KindName(const boost::json::value& json)
+{
+    switch (json.kind())
+    {
+    case boost::json::kind::null:
+        return "null";
+    case boost::json::kind::bool_:
+        return "true or false";
+    case boost::json::kind::int64:
+    case boost::json::kind::uint64:
+    case boost::json::kind::double_:
+        return "a number";
+    case boost::json::kind::string:
+        return "a text";
+    case boost::json::kind::array:
+        return "a list";
+    case boost::json::kind::object:
+        return "an object";
+    }
+    return "something else";
+}
+} // namespace
+
+void JsonKindError(const char* expected, const boost::json::value& json)
+{
+    throw Base::FormatError(std::string(expected) + " expected, found " + KindName(json));
+}
+
+double JsonNumber(const boost::json::value& json)
+{
+    if (json.is_int64())
+        return static_cast<double>(json.get_int64());
+    if (json.is_uint64())
+        return static_cast<double>(json.get_uint64());
+    if (json.is_double())
+        return json.get_double();
+    JsonKindError("a number", json);
+}
+
+std::string EnumeratorName(std::string_view described)
+{
+    // C++ keeps "default" for itself: the enumerator is `default_`, its text "default".
+    if (!described.empty() && described.back() == '_')
+        described.remove_suffix(1);
+    return std::string(described);
+}
+
+} // namespace Runtime::Detail

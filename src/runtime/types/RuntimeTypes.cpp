@@ -1,0 +1,15 @@
+#include "runtime/types/RuntimeTypes.h"
+
+#include "runtime/scene/Component.h"
+#include "runtime/types/TypeRegistry.h"
+
+namespace Runtime
+{
+
+void RegisterTypes()
+{
+    auto& registry = TypeRegistry::Instance();
+    registry.Register<Component>("Runtime");
+}
+
+} // namespace Runtime
