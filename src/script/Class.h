@@ -299,7 +299,7 @@ public:
     {
         const std::string fullName = m_cls.qualified + "." + name;
         Detail::SetMember(m_L, m_cls.gettersRef, name, fullName, &Detail::GetThunk<Getter>);
-        if constexpr (Setter != nullptr)
+        if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
             Detail::SetMember(m_L, m_cls.settersRef, name, fullName, &Detail::SetThunk<Setter>);
         return *this;
     }
@@ -320,7 +320,7 @@ public:
     {
         const std::string fullName = m_cls.qualified + "." + name;
         Detail::SetMember(m_L, m_cls.staticGettersRef, name, fullName, &Detail::Dispatch<1, Getter>);
-        if constexpr (Setter != nullptr)
+        if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
             Detail::SetMember(m_L, m_cls.staticSettersRef, name, fullName, &Detail::Dispatch<1, Setter>);
         return *this;
     }

@@ -1,5 +1,7 @@
 #include "script/Reference.h"
 
+#include "script/LuaError.h"
+
 namespace Script
 {
 
@@ -72,6 +74,24 @@ void Reference::Push(lua_State* L) const
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
     else
         lua_pushnil(L);
+}
+
+std::optional<Base::ValueList> Function::Call(const Base::ValueList& arguments) const
+{
+    const auto core = Open();
+    if (!core)
+        return std::nullopt;
+    lua_State* L = core->Main();
+    const int top = lua_gettop(L);
+    const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
+    if (!lua_checkstack(L, static_cast<int>(arguments.size()) + 2))
+        throw LuaError("too many arguments for a Lua call");
+    const int handler = Detail::PushHandler(*core, L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
+    for (const Base::Value& argument : arguments)
+        Detail::PushValue(L, argument);
+    Detail::ProtectedCall(L, handler, static_cast<int>(arguments.size()), LUA_MULTRET);
+    return Detail::Results<Base::ValueList>::Read(L, handler + 1);
 }
 
 bool Table::PushField(lua_State*& L, std::string_view name, std::shared_ptr<Detail::Core>& core) const

@@ -43,6 +43,20 @@ struct Results<void>
     static void Read(lua_State*, int) {}
 };
 
+/// Every result, as a list.
+template <>
+struct Results<Base::ValueList>
+{
+    static constexpr int count = LUA_MULTRET;
+    static Base::ValueList Read(lua_State* L, int first)
+    {
+        Base::ValueList results;
+        for (int at = first; at <= lua_gettop(L); ++at)
+            results.push_back(Results<Base::Value>::Read(L, at));
+        return results;
+    }
+};
+
 template <class... T>
 struct Results<std::tuple<T...>>
 {
@@ -98,7 +112,7 @@ public:
     Function(lua_State* L, int index) : Reference(L, index) {}
 
     /// Calls the function; a Lua error is thrown as `LuaError`. With a result type, the answer is that result, none
-    /// when the interpreter has gone. A tuple takes several results.
+    /// when the interpreter has gone. A tuple takes several results, a `Base::ValueList` all of them.
     template <class R = void, class... A>
     auto Call(const A&... arguments) const -> std::conditional_t<std::is_void_v<R>, void, std::optional<R>>
     {
@@ -120,6 +134,10 @@ public:
         if constexpr (!std::is_void_v<R>)
             return Detail::Results<R>::Read(L, handler + 1);
     }
+
+    /// Calls the function with the values of a list as its arguments, and answers all its results; none when the
+    /// interpreter has gone.
+    std::optional<Base::ValueList> Call(const Base::ValueList& arguments) const;
 };
 
 /// A Lua table held from C++. Reads after its interpreter has gone answer none.

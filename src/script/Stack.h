@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "base/Value.h"
 #include "script/Objects.h"
 
 #include <glm/vec3.hpp>
@@ -110,6 +111,12 @@ constexpr bool canHoldNone<std::optional<T>> = true;
 
 template <class T>
 constexpr bool canHoldNone<std::shared_ptr<T>> = true;
+
+template <>
+constexpr bool canHoldNone<Base::Value> = true;
+
+void PushValue(lua_State* L, const Base::Value& value);
+Base::Value CheckValue(lua_State* L, int index);
 
 } // namespace Detail
 
@@ -299,6 +306,16 @@ struct Stack<T*>
             return nullptr;
         return &Detail::CheckObject<T>(L, index);
     }
+};
+
+/// A value arrives as what it holds: none as nil, numbers as numbers (64-bit ones as above), an enumerator as its
+/// number, a date or a span as its text, a JSON tree or a list as tables, an object as its userdata. From Lua, a
+/// number is a double, an array (keys 1..n, or up to `n`) is a list, any other table a JSON object with sorted keys.
+template <>
+struct Stack<Base::Value>
+{
+    static void Push(lua_State* L, const Base::Value& value) { Detail::PushValue(L, value); }
+    static Base::Value Check(lua_State* L, int index) { return Detail::CheckValue(L, index); }
 };
 
 /// Objects taken by reference.

@@ -1,6 +1,7 @@
 #include "script/Reference.h"
 #include "script/State.h"
 
+#include <boost/json.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,9 @@ protected:
     lua_State* L = lua.Lua();
 };
 
+class Thing : public Base::Object
+{};
+
 enum class Kind : std::uint8_t
 {
     first = 1,
@@ -113,6 +117,38 @@ TEST_F(Conversion, ScriptValuesAreReadBackExactly)
     EXPECT_EQ(Refused<glm::vec3>("{x = 1, y = 2}"), "vector expected, got a table without a number z");
     EXPECT_EQ(Refused<std::vector<int>>("{1, 'two'}"), "number expected, got string");
     EXPECT_EQ(Refused<std::shared_ptr<Base::Object>>("io.stdout"), "Object expected, got userdata");
+}
+
+TEST_F(Conversion, ValuesCrossAsWhatTheyHold)
+{
+    EXPECT_EQ(Seen(Base::Value()), "nil nil");
+    EXPECT_EQ(Seen(Base::Value(std::int64_t{1} << 60)), "cdata 1152921504606846976LL");
+    EXPECT_EQ(Seen(Base::Value(Base::EnumValue{"Facing", 2, "south"})), "number 2");
+    EXPECT_EQ(Seen(Base::Value(Base::ValueList{1, Base::Value(), "c"})), "1=1 3=c n=3");
+    EXPECT_EQ(Seen(Base::Value(boost::json::parse(R"({"x": 1, "y": 2.5, "z": null})"))), "x=1 y=2.5");
+    EXPECT_EQ(Seen(Base::Value(boost::json::parse("[[], null, 3]"))).substr(0, 3), "1=t");
+    EXPECT_THAT(Seen(Base::Value(std::make_shared<Thing>())), HasSubstr("userdata (anonymous namespace).Thing"));
+
+    const auto number = Read<Base::Value>("3");
+    EXPECT_EQ(number.Kind(), Base::ValueKind::Double);
+    EXPECT_EQ(number.As<int>(), 3);
+    EXPECT_EQ(Read<Base::Value>("2^60 * 1LL").Kind(), Base::ValueKind::Int64);
+    EXPECT_EQ(Read<Base::Value>("{'a', {n = 2}, n = 3}"),
+              Base::Value(Base::ValueList{"a", Base::ValueList{Base::Value(), Base::Value()}, Base::Value()}));
+    EXPECT_EQ(boost::json::serialize(Read<Base::Value>("{z = 1, a = {2, 'x'}, [3] = false}").Get<boost::json::value>()),
+              R"({"3":false,"a":[2,"x"],"z":1})");
+    EXPECT_EQ(Refused<Base::Value>("print"), "a value expected, got function");
+    EXPECT_EQ(Refused<Base::Value>("{f = print}"), "a function cannot be held in JSON");
+    EXPECT_THROW(Read<Base::Value>("(function() local t = {} t.t = t return t end)()"), Base::FormatError);
+}
+
+TEST_F(Conversion, AFunctionTakesAListOfArgumentsAndAnswersAllItsResults)
+{
+    lua.Run("function Swap(a, b, c) return c, b, a end", "chunk");
+    const auto results = lua.GetFunction("Swap")->Call(Base::ValueList{"a", Base::Value(), 3});
+    ASSERT_TRUE(results);
+    EXPECT_EQ(*results, (Base::ValueList{3, Base::Value(), "a"}));
+    EXPECT_EQ(lua.Run<Base::ValueList>("return 1, 'two'", "chunk"), (Base::ValueList{1, "two"}));
 }
 
 TEST_F(Conversion, ALuaFunctionServesAsACallback)
