@@ -60,8 +60,9 @@ using ValueList = std::vector<Value>;
 /// and JSON trees, which are copied whole; objects are shared.
 ///
 /// `As<T>()` is the one set of conversions: numbers convert between kinds when the value survives the trip (a double
-/// narrows to a float by rounding), an enumerator reads as its integer, none reads as an empty object or optional, and
-/// everything else only as itself. Text never becomes a number, nor a number text: `ToString()` is for that.
+/// narrows to a float by rounding), an enumerator reads as its integer, a C++ enumeration reads from an integer or an
+/// enumerator, none reads as an empty object or optional, and everything else only as itself. Text never becomes a
+/// number, nor a number text: `ToString()` is for that.
 class Value
 {
 public:
@@ -232,6 +233,13 @@ std::optional<T> Value::TryAs() const
             return std::nullopt;
         if (auto object = std::dynamic_pointer_cast<Class>(std::get<std::shared_ptr<Base::Object>>(m_storage)))
             return object;
+        return std::nullopt;
+    }
+    else if constexpr (std::is_enum_v<T>)
+    {
+        // Scripts pass enumerators as their numbers; which numbers are enumerators is for the caller to judge.
+        if (const auto number = TryNumber<std::underlying_type_t<T>>())
+            return static_cast<T>(*number);
         return std::nullopt;
     }
     else if constexpr (std::same_as<T, bool>)
