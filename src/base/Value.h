@@ -56,6 +56,14 @@ struct EnumValue
 class Value;
 using ValueList = std::vector<Value>;
 
+namespace Detail
+{
+/// The integers that a value takes as numbers. Characters are left out, so that `Value('a')` does not compile.
+template <class T>
+concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+                  !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>;
+} // namespace Detail
+
 /// Carries event data, message parameters, save entries and script arguments. Copying is cheap except for text, lists
 /// and JSON trees, which are copied whole; objects are shared.
 ///
@@ -68,10 +76,9 @@ class Value
 public:
     Value() noexcept = default;
     Value(bool value) noexcept : m_storage(value) {}
-    template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) Value(T value)
-    noexcept : m_storage(Widen(value)) {}
+    template <Detail::Integer T>
+    Value(T value) noexcept : m_storage(Widen(value))
+    {}
     Value(float value) noexcept : m_storage(value) {}
     Value(double value) noexcept : m_storage(value) {}
     Value(std::string value) noexcept : m_storage(std::move(value)) {}
