@@ -12,6 +12,12 @@ using Base::ValueKind;
 namespace
 {
 
+enum class Mode : std::uint8_t
+{
+    Off,
+    On,
+};
+
 struct Shape : Base::Object
 {
     std::string ToString() const override { return "a shape"; }
@@ -70,6 +76,10 @@ TEST(Value, NumbersConvertBetweenKindsOnlyWhenExact)
     EXPECT_EQ(Value(0.1f).As<double>(), double(0.1f));
     EXPECT_TRUE(std::isnan(Value(std::nan("")).As<float>()));
     EXPECT_EQ(Value(Base::EnumValue{"Color", 2, "Blue"}).As<int>(), 2);
+    EXPECT_EQ(Value(1).As<Mode>(), Mode::On);
+    EXPECT_EQ(Value(Base::EnumValue{"Mode", 1, "On"}).As<Mode>(), Mode::On);
+    EXPECT_THROW(Value(256).As<Mode>(), Base::CastError);
+    EXPECT_THROW(Value("On").As<Mode>(), Base::CastError);
 
     EXPECT_THROW(Value(-1).As<std::uint32_t>(), Base::CastError);
     EXPECT_THROW(Value(300).As<std::uint8_t>(), Base::CastError);
