@@ -139,6 +139,7 @@ TEST_F(Binding, ScriptsCallMethodsAndReadAndWriteProperties)
     EXPECT_EQ(Run<int>("return it:Face(Runtime.Circle.Facing.default)", circle), 2);
     EXPECT_EQ(Run<double>("return Runtime.Circle(4):Area() + Runtime.Circle():Area()"), 51);
     EXPECT_EQ(Run<int>("return Runtime.Shape.Fresh.Size"), 1);
+    EXPECT_EQ(Run<int>("return Runtime.Circle.Grow(it, 1)", circle), 8);
 }
 
 TEST_F(Binding, CoroutinesCallBindingsAndStoredCallbacks)
