@@ -161,7 +161,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size)
     return static_cast<std::size_t>(count);
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_target(path)
+AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSync sync) : m_target(path), m_sync(sync)
 {
     const std::filesystem::path target(path);
     CreateDirectories(ParentOf(path));
@@ -198,7 +198,7 @@ void AtomicFileWriter::Commit()
 {
     if (m_descriptor < 0)
         throw InvalidStateError("The replacement of " + m_target + " is closed");
-    if (Sync(m_descriptor) != 0)
+    if (m_sync == FileSync::Each && Sync(m_descriptor) != 0)
         Fail("sync", m_temporary);
     // A written file reports some write errors only when closed, so the close is a step of its own.
     const int descriptor = std::exchange(m_descriptor, -1);
@@ -212,7 +212,15 @@ void AtomicFileWriter::Commit()
     if (Rename(m_temporary, m_target) != 0)
         Fail("replace", m_target);
     m_committed = true;
-    SyncFolder(m_target);
+    if (m_sync == FileSync::Each)
+        SyncFolder(m_target);
+}
+
+void SyncFileSystem(const std::string& path)
+{
+    Descriptor descriptor(Open(path, O_RDONLY));
+    if (descriptor.Get() < 0 || !Step() || ::syncfs(descriptor.Get()) != 0)
+        Fail("sync the file system of", path);
 }
 
 std::string ReadFile(const std::string& path)

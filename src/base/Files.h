@@ -32,13 +32,23 @@ private:
     int m_descriptor;
 };
 
+/// When the bytes of a replaced file reach the disk.
+enum class FileSync
+{
+    /// Before the rename, and the folder after it: the file survives a crash once `Commit` returns.
+    Each,
+    /// Left to one `SyncFileSystem` after many files, for work that starts over after a crash anyway; a crash before
+    /// that sync may leave any of the files empty.
+    Deferred,
+};
+
 /// A new version of a file, written in pieces beside it and put in its place by `Commit` as `WriteFileAtomically`
 /// does. Dropped without a commit, it removes its temporary file and leaves the target as it was.
 class AtomicFileWriter
 {
 public:
     /// Creates missing folders and the temporary file. Raises `FileError`.
-    explicit AtomicFileWriter(const std::string& path);
+    explicit AtomicFileWriter(const std::string& path, FileSync sync = FileSync::Each);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -51,8 +61,12 @@ private:
     std::string m_target;
     std::string m_temporary;
     int m_descriptor = -1;
+    FileSync m_sync;
     bool m_committed = false;
 };
+
+/// Puts everything written to the file system that holds `path` on its disk. Raises `FileError`.
+void SyncFileSystem(const std::string& path);
 
 /// Reads a whole file. Raises `FileError` naming the path and the reason.
 std::string ReadFile(const std::string& path);

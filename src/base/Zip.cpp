@@ -197,13 +197,15 @@ void ZipArchive::ExtractAll(const std::string& folder, const Progress& progress)
             CreateDirectories(path);
         else
         {
-            AtomicFileWriter file(path);
+            AtomicFileWriter file(path, FileSync::Deferred);
             ReadEntry(m_state->archive, index, m_state->origin, [&](std::string_view piece) { file.Append(piece); });
             file.Commit();
         }
         if (progress)
             progress(index + 1, names.size(), names[index]);
     }
+    // One sync for the lot: a sync per file costs most of the time of a first start.
+    SyncFileSystem(folder);
 }
 
 void ZipWriter::Add(std::string name, std::string bytes)

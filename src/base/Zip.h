@@ -39,7 +39,8 @@ public:
     using Progress = std::function<void(std::size_t, std::size_t, std::string_view)>;
 
     /// Writes every entry below `folder`, folders too, each file atomically, and reports after each entry. All names
-    /// are checked first: one that would leave the folder raises `FormatError` before anything is written.
+    /// are checked first: one that would leave the folder raises `FormatError` before anything is written. The files
+    /// are synced together at the end, so a crash before then may leave some of them empty, never half written.
     void ExtractAll(const std::string& folder, const Progress& progress = {}) const;
 
 private:

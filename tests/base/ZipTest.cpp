@@ -143,6 +143,24 @@ TEST(Zip, ExtractionWritesEveryEntryAndReportsEach)
     EXPECT_EQ(folder.Read("out/b.txt"), "beta");
 }
 
+TEST(Zip, AnExtractionThatFailsAtAnyStepRaisesAndLeavesNoTemporaryFile)
+{
+    const auto archive = Base::ZipArchive::FromBytes(SampleArchive());
+    const Testing::TemporaryFolder folder;
+    const long before = Base::FileFaults::Steps();
+    archive.ExtractAll(folder / "out");
+    const long steps = Base::FileFaults::Steps() - before;
+    for (long failing = 0; failing < steps; ++failing)
+    {
+        std::filesystem::remove_all(folder / "out");
+        Base::FileFaults::FailAfter(failing);
+        EXPECT_THROW(archive.ExtractAll(folder / "out"), Base::FileError) << failing;
+        Base::FileFaults::Clear();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            EXPECT_NE(entry.path().extension(), ".tmp") << failing << ": " << entry.path();
+    }
+}
+
 TEST(Zip, AnEntryNameThatLeavesTheFolderStopsExtractionBeforeAnyWrite)
 {
     for (const std::string_view evil : {"../evil.txt", "/tmp/evil.txt", "a/../../evil.txt", "a\\..\\..\\evil.txt"})
