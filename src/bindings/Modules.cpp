@@ -1,5 +1,6 @@
 #include "bindings/Modules.h"
 
+#include "corvane/CorvaneTypes.h"
 #include "runtime/types/RuntimeTypes.h"
 
 namespace Bindings
@@ -8,6 +9,7 @@ namespace Bindings
 void RegisterModules()
 {
     Runtime::RegisterTypes();
+    CorvaneEngine::RegisterTypes();
 }
 
 } // namespace Bindings
