@@ -1,6 +1,8 @@
 #include "bindings/Modules.h"
 
+#include "bindings/Bindings.h"
 #include "corvane/CorvaneTypes.h"
+#include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
 
 namespace Bindings
@@ -10,6 +12,7 @@ void RegisterModules()
 {
     Runtime::RegisterTypes();
     CorvaneEngine::RegisterTypes();
+    Game::GameLuaManager::SetBinder(&BindAll);
 }
 
 } // namespace Bindings

@@ -1,0 +1,12 @@
+#include "bindings/Bindings.h"
+
+namespace Bindings
+{
+
+void BindAll(Script::State& state)
+{
+    // Lower layers first: a class's bases must be bound before it.
+    BindRuntime(state);
+}
+
+} // namespace Bindings
