@@ -7,6 +7,8 @@ void BindAll(Script::State& state)
 {
     // Lower layers first: a class's bases must be bound before it.
     BindRuntime(state);
+    BindCorvaneCore(state);
+    BindGameLua(state);
 }
 
 } // namespace Bindings

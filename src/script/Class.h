@@ -118,8 +118,8 @@ public:
     template <class T>
     ClassBinder<T> StaticClass(const std::string& name)
     {
-        auto& cls = Detail::NewBoundClass(
-            m_L, m_name, name, Detail::KeyOf<T>(), [](Base::Object&) { return false; }, {});
+        auto& cls =
+            Detail::NewBoundClass(m_L, m_name, name, Detail::KeyOf<T>(), [](Base::Object&) { return false; }, {});
         return ClassBinder<T>(m_L, cls);
     }
 
