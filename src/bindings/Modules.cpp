@@ -2,6 +2,7 @@
 
 #include "bindings/Bindings.h"
 #include "corvane/CorvaneTypes.h"
+#include "game/GameTypes.h"
 #include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterModules()
 {
     Runtime::RegisterTypes();
     CorvaneEngine::RegisterTypes();
+    Game::RegisterTypes();
     Game::GameLuaManager::SetBinder(&BindAll);
 }
 
