@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <lua.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -258,8 +260,9 @@ struct Stack<std::vector<T>>
             Detail::Mismatch(L, index, "table");
         index = Detail::Absolute(L, index);
         lua_getfield(L, index, "n");
-        const std::size_t size =
-            lua_isnumber(L, -1) ? static_cast<std::size_t>(std::max(0.0, lua_tonumber(L, -1))) : lua_objlen(L, index);
+        const std::size_t size = lua_isnumber(L, -1)
+                                     ? static_cast<std::size_t>(std::clamp(lua_tonumber(L, -1), 0.0, double{INT_MAX}))
+                                     : lua_objlen(L, index);
         lua_pop(L, 1);
         std::vector<T> values;
         values.reserve(std::min<std::size_t>(size, lua_objlen(L, index) + 1));

@@ -207,6 +207,51 @@ TEST_F(Binding, ADestroyedReceiverIsAnErrorNotACrash)
     EXPECT_EQ(Run<std::string>("return tostring(held)"), "Runtime.Circle (destroyed)");
 }
 
+// Every member with every kind of receiver and argument, the destroyed object among them: each call either works or
+// raises, and the state stays usable.
+TEST_F(Binding, NoCallOfAnyMemberWithAnyArgumentsCrashes)
+{
+    const auto alive = std::make_shared<Circle>();
+    const auto dead = std::make_shared<Circle>();
+    dead->Destroy();
+    lua_State* L = state.Lua();
+    Script::Stack<std::shared_ptr<Circle>>::Push(L, dead);
+    lua_setglobal(L, "dead");
+    EXPECT_EQ(Run<int>(R"(
+        local pool = {true, 0, -1, 2^31, 2^63, 0/0, 1/0, '', 'x', {}, {x = 1, y = 2, z = 3}, type, io.stdout,
+            coroutine.create(type), it, dead, Runtime.Circle, 1LL, require('ffi').new('int[1]')}
+        pool[#pool + 1] = nil
+        local count = #pool + 1
+        local calls = 0
+        local function try(f, ...)
+            pcall(f, ...)
+            calls = calls + 1
+        end
+        for _, name in ipairs({'Grow', 'Fail', 'Area', 'Describe', 'Face', 'OnChange', 'Change', 'Title'}) do
+            local method = it[name]
+            for r = 1, count do for a = 1, count do for b = 1, count do
+                try(method, pool[r], pool[a], pool[b])
+            end end end
+        end
+        for _, name in ipairs({'Size', 'Label', 'radius', 'Area', 'Nothing', 1}) do
+            for r = 1, count do for v = 1, count do
+                try(function() return pool[r][name] end)
+                try(function() pool[r][name] = pool[v] end)
+            end end
+        end
+        for a = 1, count do for b = 1, count do
+            try(Runtime.Circle, pool[a], pool[b])
+            try(Runtime.Circle.AsShape, pool[a], pool[b])
+            try(Runtime.Shape.Count, pool[a])
+            try(tostring, pool[a])
+        end end
+        return calls)",
+                       alive),
+              8 * 20 * 20 * 20 + 6 * 20 * 20 * 2 + 20 * 20 * 4);
+    EXPECT_EQ(Run<int>("it.Size = 1 return it:Grow(1)", alive), 2);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(Binding, ScriptsKeepAnObjectInMemoryUntilTheyDropIt)
 {
     auto circle = std::make_shared<Circle>();
