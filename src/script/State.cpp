@@ -55,7 +55,7 @@ State::State() : m_core(std::make_shared<Detail::Core>()) {}
 
 State::~State()
 {
-    m_core->Dispose();
+    Detail::Core::Dispose(std::move(m_core));
 }
 
 void State::AddBuiltin(const std::string& name, Opener opener)
@@ -96,10 +96,11 @@ Table State::Globals() const
 
 void State::Collect()
 {
-    const auto core = m_core;
-    lua_State* L = core->Main();
+    Detail::Core& core = *m_core;
+    const Detail::Core::CallScope scope(core);
+    lua_State* L = core.Main();
     const Detail::StackBalance balance(L);
-    const int handler = Detail::PushHandler(*core, L);
+    const int handler = Detail::PushHandler(core, L);
     lua_pushcfunction(L, CollectGarbage);
     Detail::ProtectedCall(L, handler, 0, 0);
     lua_pop(L, 1);
