@@ -156,10 +156,7 @@ int IndexStatic(lua_State* L)
 int NewIndexStatic(lua_State* L)
 {
     const auto& cls = *static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
-    PushRef(L, cls.staticSettersRef);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    if (lua_isnil(L, -1))
+    if (!FindMember(L, cls, &ClassInfo::staticSettersRef, 2))
     {
         // Scripts may add their own functions to a class table.
         lua_settop(L, 3);

@@ -34,10 +34,14 @@ public:
     void Destroy() { SetAlive(false); }
     void Fail() const { throw Base::InvalidStateError("the shape is stuck"); }
     static int Count() { return 3; }
+    static int Limit() { return limit; }
+    static void SetLimit(int value) { limit = value; }
     static std::shared_ptr<Shape> Make() { return std::make_shared<Shape>(); }
 
     std::string label = "plain";
+    const std::string kind = "shape";
     int m_size = 1;
+    static inline int limit = 10;
 };
 
 class Circle : public Shape, public Named
@@ -89,6 +93,8 @@ protected:
             .Method<&Shape::Fail>("Fail")
             .Property<&Shape::Size, &Shape::SetSize>("Size")
             .Field<&Shape::label>("Label")
+            .Field<&Shape::kind>("Kind")
+            .StaticProperty<&Shape::Limit, &Shape::SetLimit>("Limit")
             .Static<&Shape::Count>("Count")
             .StaticProperty<&Shape::Make>("Fresh");
         lua.Class<Runtime::Named>("Named").Method<&Runtime::Named::Title>("Title");
@@ -103,6 +109,7 @@ protected:
             .Static<&Circle::AsShape>("AsShape")
             .Field<&Circle::radius>("radius")
             .Enum<Runtime::Facing>("Facing");
+        lua.Enum<Runtime::Facing>("Facing");
         lua.Unsupported("WebCamTexture");
     }
 
@@ -140,6 +147,10 @@ TEST_F(Binding, ScriptsCallMethodsAndReadAndWriteProperties)
     EXPECT_EQ(Run<double>("return Runtime.Circle(4):Area() + Runtime.Circle():Area()"), 51);
     EXPECT_EQ(Run<int>("return Runtime.Shape.Fresh.Size"), 1);
     EXPECT_EQ(Run<int>("return Runtime.Circle.Grow(it, 1)", circle), 8);
+    EXPECT_EQ(Run<int>("Runtime.Circle.Limit = Runtime.Shape.Limit + Runtime.Facing.south return Runtime.Shape.Limit"),
+              11);
+    EXPECT_EQ(Shape::limit, 11);
+    EXPECT_EQ(Run<std::string>("return it.Kind", circle), "shape");
 }
 
 TEST_F(Binding, CoroutinesCallBindingsAndStoredCallbacks)
@@ -184,6 +195,8 @@ TEST_F(Binding, MisuseIsALuaErrorNamingClassAndMember)
         {"it:Describe()", "Runtime.Circle:Describe: no form takes 0 arguments"},
         {"it.Size = 'big'", "Runtime.Circle.Size: argument 1: number expected, got string"},
         {"it.Area = 1", "Runtime.Circle.Area: no such member"},
+        {"it.Kind = 'x'", "Runtime.Circle.Kind: the property is read-only"},
+        {"Runtime.Shape.Limit = 'x'", "Runtime.Shape.Limit: argument 1: number expected, got string"},
         {"it:Fail()", "Runtime.Circle:Fail: the shape is stuck"},
         {"return it.Nothing", "Runtime.Circle.Nothing: no such member"},
         {"Runtime.Circle('wide')", "Runtime.Circle: argument 1: number expected, got string"},
