@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <new>
 
 namespace Script::Detail
@@ -103,9 +104,11 @@ int NewIndexMember(lua_State* L)
     return 0;
 }
 
+// Empties the handle rather than destroying it: another finaliser of the same cycle may still reach the userdata,
+// and an empty handle reads as no object at all.
 int CollectObject(lua_State* L)
 {
-    static_cast<Handle*>(lua_touserdata(L, 1))->~Handle();
+    static_cast<Handle*>(lua_touserdata(L, 1))->object.reset();
     return 0;
 }
 
@@ -321,7 +324,11 @@ void PushObject(lua_State* L, std::shared_ptr<Base::Object> object)
     lua_remove(L, -2);
 }
 
-Handle* ToHandle(lua_State* L, int index)
+namespace
+{
+
+// Our handle at `index`, also when it has been collected.
+Handle* Tagged(lua_State* L, int index)
 {
     if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
         return nullptr;
@@ -331,10 +338,18 @@ Handle* ToHandle(lua_State* L, int index)
     return ours ? static_cast<Handle*>(lua_touserdata(L, index)) : nullptr;
 }
 
+} // namespace
+
+Handle* ToHandle(lua_State* L, int index)
+{
+    Handle* handle = Tagged(L, index);
+    return handle && handle->object ? handle : nullptr;
+}
+
 std::string TypeName(lua_State* L, int index)
 {
-    if (const Handle* handle = ToHandle(L, index))
-        return handle->cls->qualified;
+    if (const Handle* handle = Tagged(L, index))
+        return handle->object ? handle->cls->qualified : "a collected " + handle->cls->qualified;
     return luaL_typename(L, index);
 }
 

@@ -265,6 +265,23 @@ TEST_F(Binding, NoCallOfAnyMemberWithAnyArgumentsCrashes)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(Binding, AFinaliserThatMeetsAFinalisedObjectGetsAnErrorNotACrash)
+{
+    EXPECT_EQ(Run<std::string>(R"(
+        -- Both die in the same cycle, and the circle, being newer, is finalised first.
+        local proxy = newproxy(true)
+        local seen
+        do
+            local circle = Runtime.Circle()
+            getmetatable(proxy).__gc = function() seen = select(2, pcall(function() return circle:Area() end)) end
+        end
+        proxy = nil
+        collectgarbage()
+        collectgarbage()
+        return tostring(seen))"),
+              "Runtime.Circle:Area: receiver: Runtime.Circle expected, got a collected Runtime.Circle");
+}
+
 TEST_F(Binding, ScriptsKeepAnObjectInMemoryUntilTheyDropIt)
 {
     auto circle = std::make_shared<Circle>();
