@@ -37,9 +37,11 @@ int RunLoader(lua_State* L)
     return 1;
 }
 
+// Empties the loader rather than destroying it: while the state closes, another finaliser may still require a
+// module, and an empty loader only raises.
 int DestroyLoader(lua_State* L)
 {
-    std::destroy_at(static_cast<State::Loader*>(lua_touserdata(L, 1)));
+    *static_cast<State::Loader*>(lua_touserdata(L, 1)) = nullptr;
     return 0;
 }
 
