@@ -22,6 +22,7 @@ namespace Detail
 template <class R>
 struct Results
 {
+    static_assert(!isView<Bare<R>>, "results are popped when the call returns: take a std::string");
     static constexpr int count = 1;
     static R Read(lua_State* L, int first)
     {

@@ -105,6 +105,10 @@ std::shared_ptr<Base::Object> AsObject(const std::shared_ptr<T>& object)
 }
 
 /// Whether a list of `T` can hold none, so that its length cannot be read from the array alone.
+/// Views into Lua strings, which live only as long as the value on the stack that holds them.
+template <class T>
+constexpr bool isView = std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
+
 template <class T>
 constexpr bool canHoldNone = std::is_pointer_v<T>;
 
@@ -256,6 +260,7 @@ struct Stack<std::vector<T>>
     }
     static std::vector<T> Check(lua_State* L, int index)
     {
+        static_assert(!Detail::isView<T>, "the elements are popped as they are read: take a list of std::string");
         if (!lua_istable(L, index))
             Detail::Mismatch(L, index, "table");
         index = Detail::Absolute(L, index);
