@@ -136,6 +136,10 @@ public:
         const int handler = Detail::PushHandler(*core, L);
         // Restores the stack however the call ends, even if an argument or a result does not convert.
         const Base::ScopeExit restore([L, handler] { lua_settop(L, handler - 1); });
+        // Lua promises room for 20 values; beyond that the stack must grow first.
+        if constexpr (sizeof...(A) > 16)
+            if (!lua_checkstack(L, sizeof...(A) + 1))
+                throw Base::InvalidStateError("no room on the Lua stack for the arguments");
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
         (Stack<Detail::Bare<A>>::Push(L, arguments), ...);
         Detail::ProtectedCall(L, handler, sizeof...(A), Detail::Results<R>::count);
