@@ -10,12 +10,10 @@
 namespace Script::Detail
 {
 
+const char handleTag = 0;
+
 namespace
 {
-
-// Slot 1 of every object metatable holds this address. A script cannot make a light userdata, so a userdata whose
-// metatable has it is one of ours.
-const char handleTag = 0;
 
 void PushRef(lua_State* L, int ref)
 {
@@ -240,9 +238,7 @@ ClassInfo& NewClass(lua_State* L, const std::string& space, const std::string& n
         cls.*table = NewRef(L);
     }
 
-    lua_createtable(L, 1, 5);
-    lua_pushlightuserdata(L, const_cast<char*>(&handleTag));
-    lua_rawseti(L, -2, 1);
+    lua_createtable(L, 0, 5);
     PushRef(L, core.indexFactoryRef);
     PushRef(L, cls.methodsRef);
     lua_pushcfunction(L, IndexMember);
@@ -315,7 +311,7 @@ void PushObject(lua_State* L, std::shared_ptr<Base::Object> object)
 
     const ClassInfo& cls = ClassOf(core, *object);
     void* address = object.get();
-    new (lua_newuserdata(L, sizeof(Handle))) Handle{std::move(object), &cls};
+    new (lua_newuserdata(L, sizeof(Handle))) Handle{&handleTag, std::move(object), &cls};
     PushRef(L, cls.metatableRef);
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, address);
@@ -330,21 +326,13 @@ namespace
 // Our handle at `index`, also when it has been collected.
 Handle* Tagged(lua_State* L, int index)
 {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Handle))
         return nullptr;
-    lua_rawgeti(L, -1, 1);
-    const bool ours = lua_touserdata(L, -1) == &handleTag;
-    lua_pop(L, 2);
-    return ours ? static_cast<Handle*>(lua_touserdata(L, index)) : nullptr;
+    auto* handle = static_cast<Handle*>(lua_touserdata(L, index));
+    return handle->tag == &handleTag ? handle : nullptr;
 }
 
 } // namespace
-
-Handle* ToHandle(lua_State* L, int index)
-{
-    Handle* handle = Tagged(L, index);
-    return handle && handle->object ? handle : nullptr;
-}
 
 std::string TypeName(lua_State* L, int index)
 {

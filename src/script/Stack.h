@@ -155,6 +155,17 @@ requires(!std::is_same_v<T, bool>) struct Stack<T>
     static T Check(lua_State* L, int index)
     {
         using Limits = std::numeric_limits<T>;
+        if constexpr (sizeof(T) < 8)
+        {
+            // The common case, inline: the cast cuts toward zero, and these bounds are exact doubles that NaN fails.
+            if (lua_type(L, index) == LUA_TNUMBER)
+            {
+                const double number = lua_tonumber(L, index);
+                if (number > double{Limits::min()} - 1 && number < double{Limits::max()} + 1)
+                    return static_cast<T>(number);
+                Detail::OutOfRange(index, Detail::IntegerName<T>());
+            }
+        }
         if constexpr (std::is_signed_v<T>)
             return static_cast<T>(
                 Detail::CheckSigned(L, index, Limits::min(), Limits::max(), Detail::IntegerName<T>()));
