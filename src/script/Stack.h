@@ -104,11 +104,11 @@ std::shared_ptr<Base::Object> AsObject(const std::shared_ptr<T>& object)
         return {object, dynamic_cast<Base::Object*>(object.get())};
 }
 
-/// Whether a list of `T` can hold none, so that its length cannot be read from the array alone.
 /// Views into Lua strings, which live only as long as the value on the stack that holds them.
 template <class T>
 constexpr bool isView = std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
 
+/// Whether a list of `T` can hold none, so that its length cannot be read from the array alone.
 template <class T>
 constexpr bool canHoldNone = std::is_pointer_v<T>;
 
