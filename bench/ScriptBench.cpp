@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -158,14 +159,16 @@ void HandWrittenCFunction(benchmark::State& run)
 }
 BENCHMARK(HandWrittenCFunction);
 
-// Keeps the time of each run, to set each figure beside its floor at the end.
+// Keeps the median time of each benchmark (or its only time, without repetitions), to set each figure beside its
+// floor at the end.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -176,12 +179,22 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // A figure and its floor run in turns, several times each, and each is taken at its median: on a shared machine a
+    // single run of either can be off by half.
+    std::vector<char*> arguments{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {repetitions.data(), interleaving.data(), aggregates.data()});
+    arguments.insert(arguments.end(), argv + 1, argv + argc); // later flags win
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& ns = reporter.nanoseconds;
 
-    fmt::print("\n{:<40} {:>12} {:>12} {:>8} {:>8}\n", "figure (per call)", "ns", "floor ns", "ratio", "target");
+    fmt::print("\n{:<40} {:>12} {:>12} {:>8} {:>8}\n", "figure (per call, median)", "ns", "floor ns", "ratio",
+               "target");
     const auto line = [&](const char* name, double time, double floor, double target) {
         fmt::print("{:<40} {:>12.1f} {:>12.1f} {:>7.2f}x {:>7.1f}x {}\n", name, time, floor, time / floor, target,
                    time / floor <= target ? "ok" : "OVER");
