@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
+#include "vantor/VantorTypes.h"
 
 namespace Bindings
 {
@@ -14,6 +15,7 @@ void RegisterModules()
     Runtime::RegisterTypes();
     CorvaneEngine::RegisterTypes();
     Game::RegisterTypes();
+    Vantor::RegisterTypes();
     Game::GameLuaManager::SetBinder(&BindAll);
 }
 

@@ -200,7 +200,6 @@ void BindCorvaneCore(Script::State& state)
     lua.Class<SdkManager, Manager>("SdkManager")
         .StaticProperty<&SdkInstance>("Instance")
         .StaticProperty<&SdkCallbackObjectName>("SDK_CALL_BACK_OBJ_NAME");
-    lua.Class<ResourceManager, Manager>("ResourceManager");
     lua.Class<DatastreamManager, Manager>("DatastreamManager");
     lua.Class<DatabaseManager, Manager>("DatabaseManager")
         .Method<&DatabaseManager::GetInt>("GetInt")
