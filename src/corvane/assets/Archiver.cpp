@@ -95,6 +95,21 @@ void Archiver::RemoveExtractResourceHandler(const void* key)
         }
 }
 
+void Archiver::AddExtractResourceHandler(const Script::Function& handler)
+{
+    if (!handler)
+        return;
+    AddExtractResourceHandler(handler.Identity(),
+                              [handler](EXTRACT_TYPE type, int resourceID, std::optional<std::string> text, int size) {
+                                  handler.Call(type, resourceID, text, size);
+                              });
+}
+
+void Archiver::RemoveExtractResourceHandler(const Script::Function& handler)
+{
+    RemoveExtractResourceHandler(handler.Identity());
+}
+
 void Archiver::Raise(EXTRACT_TYPE type, int resourceID, std::optional<std::string> text, int size)
 {
     std::vector<std::pair<const void*, OnExtractResourceHandler>> handlers;

@@ -3,6 +3,7 @@
 #include "base/Object.h"
 #include "corvane/timing/ThreadManager.h"
 #include "runtime/routines/Routine.h"
+#include "script/Reference.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -58,6 +59,9 @@ public:
     void AddExtractResourceHandler(const void* key, OnExtractResourceHandler handler);
     /// Removes the handler added last under the key.
     void RemoveExtractResourceHandler(const void* key);
+    /// The scripts' forms: the same function that added a handler removes it.
+    void AddExtractResourceHandler(const Script::Function& handler);
+    void RemoveExtractResourceHandler(const Script::Function& handler);
 
     /// `COMPLETED` at once, inside this call, when the data folder holds "assets.txt" or `Environment::DEBUG_MODE`
     /// is on; otherwise starts `Work` on the thread manager.
