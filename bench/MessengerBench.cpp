@@ -1,4 +1,5 @@
 // A dispatch on the message bus against the floor it is held to: the same listeners called directly.
+#include "Figures.h"
 #include "vantor/messaging/Messenger.h"
 
 #include <benchmark/benchmark.h>
@@ -88,4 +89,9 @@ BENCHMARK(DispatchToTenObservers);
 BENCHMARK(DispatchToTenSharedObservers);
 BENCHMARK(DispatchWithParametersToTenObservers);
 
-BENCHMARK_MAIN();
+namespace
+{
+const Bench::Figures figures{
+    {"message dispatch to ten observers vs ten std::function calls", "DispatchToTenObservers", "TenDirectCalls", 5.0},
+};
+} // namespace
