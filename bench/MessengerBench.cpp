@@ -1,4 +1,5 @@
-// A dispatch on the message bus against the floor it is held to: the same listeners called directly.
+// A dispatch on the message bus against the floor it is held to: ten listeners called directly. The dispatch to ten
+// observers must take at most five times as long as TenDirectCalls.
 #include "vantor/messaging/Messenger.h"
 
 #include <benchmark/benchmark.h>
@@ -87,5 +88,3 @@ BENCHMARK(TenDirectCalls);
 BENCHMARK(DispatchToTenObservers);
 BENCHMARK(DispatchToTenSharedObservers);
 BENCHMARK(DispatchWithParametersToTenObservers);
-
-BENCHMARK_MAIN();

@@ -328,6 +328,14 @@ T SmartDictionary::Cast(const Base::Value& value, T fallback)
     else if constexpr (Detail::IsOptional<T>::value)
     {
         using Inner = typename T::value_type;
+        // Keys have no standard conversion: they come from keys and texts alone, as for a plain key.
+        if constexpr (std::same_as<Inner, HashedString>)
+        {
+            if (auto key = HashedString::FromValue(value))
+                return *std::move(key);
+            if (value.Kind() == ValueKind::Text)
+                return HashedString(value.Get<std::string>());
+        }
         if constexpr (std::same_as<Inner, std::string>)
             if (auto key = HashedString::FromValue(value))
                 return key->ToString();
