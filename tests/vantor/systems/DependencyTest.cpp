@@ -194,6 +194,14 @@ TEST_F(DependencyTest, PreparingAgainMovesASystemToTheNewLoader)
         << "the old loader no longer hears the system";
 }
 
+TEST_F(DependencyTest, AClassThatDependsOnAnUnknownTypeNeverRegisters)
+{
+    auto probe = Add<Probe<1>>([](auto& each) { each.dependsOn = {"Test.Nowhere"}; });
+    Frame(world);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "The system type \"Test.Nowhere\" is unknown"));
+    EXPECT_EQ(loader->totalSystemCount(), 0u);
+}
+
 TEST_F(DependencyTest, PreparingWithoutALoaderRaises)
 {
     world.Destroy(loader->Owner());
