@@ -17,7 +17,13 @@ struct TimeSpan
 
     std::int64_t ticks = 0;
 
-    friend auto operator<=>(const TimeSpan&, const TimeSpan&) = default;
+    static constexpr TimeSpan FromSeconds(std::int64_t seconds) { return {seconds * TicksPerSecond}; }
+    constexpr double TotalSeconds() const { return static_cast<double>(ticks) / TicksPerSecond; }
+
+    friend constexpr auto operator<=>(const TimeSpan&, const TimeSpan&) = default;
+    friend constexpr TimeSpan operator+(TimeSpan left, TimeSpan right) { return {left.ticks + right.ticks}; }
+    friend constexpr TimeSpan operator-(TimeSpan left, TimeSpan right) { return {left.ticks - right.ticks}; }
+    friend constexpr TimeSpan operator-(TimeSpan span) { return {-span.ticks}; }
 };
 
 enum class DateTimeKind
@@ -27,8 +33,21 @@ enum class DateTimeKind
     Local,
 };
 
-/// A point in time in ticks of 100 nanoseconds since 0001-01-01 00:00, with the clock that it was read from. The kind
-/// takes part in equality, so a round trip through a save keeps it.
+/// A calendar date and time of day, as the proleptic Gregorian calendar has them.
+struct DateParts
+{
+    int year = 1;
+    int month = 1; // 1 to 12
+    int day = 1;   // 1 to 31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    std::int64_t fraction = 0; // ticks within the second
+    int dayOfWeek = 1;         // 0 for Sunday; ignored by `FromParts`
+};
+
+/// A point in time in ticks of 100 nanoseconds since 0001-01-01 00:00, with the clock that it was read from. Equality,
+/// order and arithmetic look at the ticks alone, whatever the kinds.
 struct DateTime
 {
     /// The ticks of 1970-01-01 00:00.
@@ -39,7 +58,21 @@ struct DateTime
     std::int64_t ticks = 0;
     DateTimeKind kind = DateTimeKind::Unspecified;
 
-    friend auto operator<=>(const DateTime&, const DateTime&) = default;
+    /// Raises `ArgumentError` for a date or time that does not exist, or lies outside years 1 to 9999.
+    static DateTime FromParts(const DateParts& parts, DateTimeKind kind = DateTimeKind::Unspecified);
+    /// The parts of a date within the range; ticks outside it are taken as the nearest end.
+    DateParts Parts() const;
+
+    friend constexpr bool operator==(const DateTime& left, const DateTime& right) { return left.ticks == right.ticks; }
+    friend constexpr auto operator<=>(const DateTime& left, const DateTime& right)
+    {
+        return left.ticks <=> right.ticks;
+    }
+    friend constexpr DateTime operator+(DateTime date, TimeSpan span) { return {date.ticks + span.ticks, date.kind}; }
+    friend constexpr DateTime operator-(DateTime date, TimeSpan span) { return {date.ticks - span.ticks, date.kind}; }
+    friend constexpr TimeSpan operator-(DateTime left, DateTime right) { return {left.ticks - right.ticks}; }
 };
+
+int DaysInMonth(int year, int month);
 
 } // namespace Base

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace Base
@@ -47,25 +48,37 @@ public:
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
-        m_open.back().key.assign(text, length);
+        m_members.emplace_back(std::string(text, length), nullptr);
         return true;
     }
-    bool StartObject() { return Open(boost::json::object()); }
-    bool StartArray() { return Open(boost::json::array()); }
-    bool EndObject(rapidjson::SizeType) { return Close(); }
-    bool EndArray(rapidjson::SizeType) { return Close(); }
+    bool StartObject() { return Open(true); }
+    bool StartArray() { return Open(false); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        // Built whole at the end, at its final size, so that no table grows member by member.
+        boost::json::object object;
+        object.reserve(count);
+        const auto first = m_members.end() - static_cast<std::ptrdiff_t>(count);
+        for (auto member = first; member != m_members.end(); ++member)
+            object[member->first] = std::move(member->second);
+        m_members.erase(first, m_members.end());
+        m_open.pop_back();
+        return Add(std::move(object));
+    }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        const auto first = m_elements.end() - static_cast<std::ptrdiff_t>(count);
+        boost::json::array array(std::make_move_iterator(first), std::make_move_iterator(m_elements.end()));
+        m_elements.erase(first, m_elements.end());
+        m_open.pop_back();
+        return Add(std::move(array));
+    }
 
     const std::string& Failure() const { return m_failure; }
     std::size_t FailureOffset() const { return m_failureOffset; }
     boost::json::value Result() { return std::move(m_result); }
 
 private:
-    struct Container
-    {
-        boost::json::value value;
-        std::string key;
-    };
-
     static boost::json::value ReadNumber(std::string_view text)
     {
         if (text.find_first_of(".eE") == std::string_view::npos)
@@ -98,15 +111,14 @@ private:
             m_result = std::move(value);
             return true;
         }
-        auto& container = m_open.back();
-        if (auto* array = container.value.if_array())
-            array->push_back(std::move(value));
+        if (m_open.back())
+            m_members.back().second = std::move(value);
         else
-            container.value.get_object()[container.key] = std::move(value);
+            m_elements.push_back(std::move(value));
         return true;
     }
 
-    bool Open(boost::json::value container)
+    bool Open(bool object)
     {
         if (static_cast<int>(m_open.size()) >= m_maxDepth)
         {
@@ -114,22 +126,18 @@ private:
             m_failureOffset = m_stream.Tell(); // the iterative reader has not yet taken the bracket
             return false;
         }
-        m_open.push_back({std::move(container), {}});
+        m_open.push_back(object);
         return true;
-    }
-
-    bool Close()
-    {
-        auto closed = std::move(m_open.back().value);
-        m_open.pop_back();
-        return Add(std::move(closed));
     }
 
     const rapidjson::MemoryStream& m_stream;
     int m_maxDepth;
     std::string m_failure;
     std::size_t m_failureOffset = 0;
-    std::vector<Container> m_open;
+    std::vector<bool> m_open; // true for an object
+    // The members and elements of the open containers, the innermost last; a member gets its value after its key.
+    std::vector<std::pair<std::string, boost::json::value>> m_members;
+    std::vector<boost::json::value> m_elements;
     boost::json::value m_result;
 };
 

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,70 +16,6 @@ namespace Base
 
 namespace
 {
-
-// Lays out the shortest digits that std::to_chars found.
-template <class Number>
-std::string ShortestText(Number value, int scientificFrom)
-{
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Infinity" : "Infinity";
-
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view scientific(buffer, result.ptr);
-    const auto mark = scientific.find('e');
-    const bool negative = scientific.front() == '-';
-    std::string digits;
-    for (const char c : scientific.substr(negative, mark - negative))
-        if (c != '.')
-            digits += c;
-    int exponent = 0;
-    const char* exponentText = buffer + mark + 1;
-    std::from_chars(exponentText + (*exponentText == '+'), result.ptr, exponent);
-
-    std::string text = negative ? "-" : "";
-    if (exponent >= scientificFrom || exponent < -4)
-    {
-        text += digits.front();
-        if (digits.size() > 1)
-            text += '.' + digits.substr(1);
-        text += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
-    }
-    else if (exponent >= 0)
-    {
-        const auto whole = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= whole)
-            text += digits + std::string(whole - digits.size(), '0');
-        else
-            text += digits.substr(0, whole) + '.' + digits.substr(whole);
-    }
-    else
-        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    return text;
-}
-
-struct CivilDate
-{
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-// Days since 0001-01-01 to the proleptic Gregorian calendar, after Howard Hinnant's civil_from_days.
-CivilDate ToCivil(std::int64_t days)
-{
-    const std::int64_t shifted = days + 306; // from 0000-03-01
-    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(shifted - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    return {static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2), month, day};
-}
 
 // A number as decimal digits: the value is `digits` × 10^(point − digits.size()), so `point` counts the digits before
 // the decimal point; it may be negative or larger than the digits.
@@ -268,7 +203,7 @@ std::string Fixed(Decimal decimal, int decimals, bool grouped, const NumberSymbo
     return Signed(decimal, std::move(text), symbols);
 }
 
-// "G": the digits as they are, plain for a decimal exponent from -5 up to below `scientificFrom`.
+// "G": the digits as they are, plain for a decimal exponent from -4 up to below `scientificFrom`.
 std::string General(Decimal decimal, int scientificFrom, const NumberSymbols& symbols)
 {
     const auto first = decimal.digits.find_first_not_of('0');
@@ -300,7 +235,8 @@ std::string General(Decimal decimal, int scientificFrom, const NumberSymbols& sy
 // A standard format: one letter and at most two digits.
 std::optional<std::string> Standard(const Number& number, std::string_view format, const NumberSymbols& symbols)
 {
-    if (format.empty() || format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0])) ||
+    const char letter = format.empty() ? '\0' : format[0];
+    if (format.size() > 3 || !((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) ||
         format.substr(1).find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     std::optional<int> digits;
@@ -561,6 +497,19 @@ std::optional<Integer> TryParseInteger(std::string_view text)
     return value;
 }
 
+template <class Number>
+std::string ShortestText(Number value, int scientificFrom)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    // The one zero whose sign the text keeps, so that it reads back as itself.
+    if (value == 0)
+        return std::signbit(value) ? "-0" : "0";
+    return General(FloatingDecimal(value), scientificFrom, NumberSymbols());
+}
+
 } // namespace
 
 std::optional<double> TryParseDouble(std::string_view text)
@@ -661,6 +610,10 @@ std::string FormatNumber(const Value& value, std::string_view format, const Numb
 
 std::string FormatValue(const Value& value, std::string_view format, const NumberSymbols& symbols)
 {
+    if (!format.empty() && value.Kind() == ValueKind::Date)
+        return FormatDate(value.Get<DateTime>(), format);
+    if (!format.empty() && value.Kind() == ValueKind::Span)
+        return FormatSpan(value.Get<TimeSpan>(), format);
     if (format.empty() || !(value.IsNumber() || value.Kind() == ValueKind::Enum))
         return value.ToString();
     if (value.Kind() == ValueKind::Enum && (format == "G" || format == "g"))
@@ -765,35 +718,6 @@ std::string ToText(double value)
 std::string ToText(float value)
 {
     return ShortestText(value, 7);
-}
-
-std::string ToText(DateTime value)
-{
-    const std::int64_t ticks = std::clamp<std::int64_t>(value.ticks, 0, DateTime::MaxTicks);
-    const auto date = ToCivil(ticks / TimeSpan::TicksPerDay);
-    const std::int64_t seconds = ticks % TimeSpan::TicksPerDay / TimeSpan::TicksPerSecond;
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day, date.year, seconds / 3600,
-                       seconds / 60 % 60, seconds % 60);
-}
-
-std::string ToText(TimeSpan value)
-{
-    // Through the magnitude, which the most negative span also has.
-    const bool negative = value.ticks < 0;
-    const std::uint64_t ticks =
-        negative ? 0 - static_cast<std::uint64_t>(value.ticks) : static_cast<std::uint64_t>(value.ticks);
-    const std::uint64_t perSecond = TimeSpan::TicksPerSecond;
-    const std::uint64_t days = ticks / TimeSpan::TicksPerDay;
-    const std::uint64_t seconds = ticks % TimeSpan::TicksPerDay / perSecond;
-    const std::uint64_t fraction = ticks % perSecond;
-
-    std::string text = negative ? "-" : "";
-    if (days != 0)
-        text += fmt::format("{}.", days);
-    text += fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    if (fraction != 0)
-        text += fmt::format(".{:07}", fraction);
-    return text;
 }
 
 } // namespace Base

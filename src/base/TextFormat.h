@@ -31,10 +31,39 @@ struct NumberSymbols
 std::string ToText(double value);
 /// The same for a float, which turns scientific from a decimal exponent of 7.
 std::string ToText(float value);
-/// "MM/dd/yyyy HH:mm:ss"
+/// "MM/dd/yyyy HH:mm:ss", the general form.
 std::string ToText(DateTime value);
-/// "[-][d.]hh:mm:ss[.fffffff]"
+/// "[-][d.]hh:mm:ss[.fffffff]", the constant form.
 std::string ToText(TimeSpan value);
+
+/// Formats a date in the invariant culture by a standard format ("G" general, "g", "d", "D", "T", "t", "o" round
+/// trip, "s" sortable, "u") or a pattern of "yyyy", "MM", "MMM", "dd", "ddd", "HH", "hh", "mm", "ss", "fff", "FFF",
+/// "tt", "K", "zzz" and the like, with quoted or escaped literals. A local date's zone is `localOffset`. A format that
+/// cannot be read raises `FormatError`.
+std::string FormatDate(DateTime value, std::string_view format, TimeSpan localOffset = {});
+/// Formats a span: "c" constant, "g" general short "[-][d:]h:mm:ss[.FFFFFFF]", "G" general long
+/// "[-]d:hh:mm:ss.fffffff", or a pattern of "d", "hh", "mm", "ss", "fff", "FFF", whose other characters must be
+/// quoted or escaped. Raises `FormatError`.
+std::string FormatSpan(TimeSpan value, std::string_view format);
+
+enum class DateZones
+{
+    /// Every date with a zone is converted to local time.
+    ToLocal,
+    /// "Z" gives a UTC date as written; other zones still convert to local time.
+    KeepUtc,
+};
+
+/// Reads the general form ("M/d/yyyy[ H:mm[:ss[.fffffff]][ AM|PM]]") and ISO 8601
+/// ("yyyy-MM-dd[THH:mm[:ss[.fffffff]]][Z|±hh:mm]"), blanks around allowed. A text without a zone is taken as written,
+/// with no kind; one with a zone is converted to local time at `localOffset` from UTC, as `zones` says. Raises
+/// `FormatError`.
+DateTime ParseDate(std::string_view text, TimeSpan localOffset = {}, DateZones zones = DateZones::ToLocal);
+std::optional<DateTime> TryParseDate(std::string_view text, TimeSpan localOffset = {},
+                                     DateZones zones = DateZones::ToLocal);
+/// Reads "[-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm:ss[.fffffff] }", blanks around allowed. Raises `FormatError`.
+TimeSpan ParseSpan(std::string_view text);
+std::optional<TimeSpan> TryParseSpan(std::string_view text);
 
 /// Reads "[+-]digits[.digits][e[+-]digits]" (either side of the point may be empty, not both), "NaN", "Infinity" and
 /// "-Infinity". Nothing else, no blanks: raises `FormatError`. Too large a magnitude reads as an infinity.
@@ -56,8 +85,8 @@ std::optional<std::int64_t> TryParseInt64(std::string_view text);
 /// infinities keep their names. A format that cannot be read, or a value that is no number, raises `FormatError`.
 std::string FormatNumber(const Value& number, std::string_view format, const NumberSymbols& symbols = {});
 
-/// One argument as a placeholder shows it: numbers by `FormatNumber` when a format is given, everything else by
-/// `Value::ToString()`, which ignores the format.
+/// One argument as a placeholder shows it: with a format, numbers by `FormatNumber`, dates by `FormatDate` and spans
+/// by `FormatSpan`; everything else, and everything without a format, by `Value::ToString()`.
 std::string FormatValue(const Value& value, std::string_view format = {}, const NumberSymbols& symbols = {});
 
 /// Fills a composite template: "{0}" stands for the first argument, "{1,-8:F2}" for the second, aligned to the left in

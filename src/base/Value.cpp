@@ -8,6 +8,9 @@
 namespace Base
 {
 
+// Values travel by the thousand in events and saves; a larger alternative belongs behind a pointer, as enumerators are.
+static_assert(sizeof(Value) <= 40);
+
 std::string_view KindName(ValueKind kind)
 {
     static constexpr std::array<std::string_view, 14> names = {

@@ -56,31 +56,51 @@ struct EnumValue
 class Value;
 using ValueList = std::vector<Value>;
 
+namespace Detail
+{
+/// The integers that a value takes as numbers. Characters are left out, so that `Value('a')` does not compile.
+template <class T>
+concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+                  !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>;
+} // namespace Detail
+
 /// Carries event data, message parameters, save entries and script arguments. Copying is cheap except for text, lists
 /// and JSON trees, which are copied whole; objects are shared.
 ///
 /// `As<T>()` is the one set of conversions: numbers convert between kinds when the value survives the trip (a double
-/// narrows to a float by rounding), an enumerator reads as its integer, none reads as an empty object or optional, and
-/// everything else only as itself. Text never becomes a number, nor a number text: `ToString()` is for that.
+/// narrows to a float by rounding), an enumerator reads as its integer, a C++ enumeration reads from an integer or an
+/// enumerator, none reads as an empty object or optional, and everything else only as itself. Text never becomes a
+/// number, nor a number text: `ToString()` is for that.
 class Value
 {
 public:
     Value() noexcept = default;
     Value(bool value) noexcept : m_storage(value) {}
-    template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) Value(T value)
-    noexcept : m_storage(Widen(value)) {}
+    template <Detail::Integer T>
+    Value(T value) noexcept : m_storage(Widen(value))
+    {}
     Value(float value) noexcept : m_storage(value) {}
     Value(double value) noexcept : m_storage(value) {}
     Value(std::string value) noexcept : m_storage(std::move(value)) {}
     Value(std::string_view value) : m_storage(std::string(value)) {}
-    Value(const char* value) : m_storage(std::string(value)) {}
+    /// A null pointer makes none.
+    Value(const char* value)
+    {
+        if (value)
+            m_storage = std::string(value);
+    }
     Value(DateTime value) noexcept : m_storage(value) {}
     Value(TimeSpan value) noexcept : m_storage(value) {}
     Value(EnumValue value) : m_storage(std::make_shared<const EnumValue>(std::move(value))) {}
     Value(boost::json::value value) noexcept : m_storage(std::move(value)) {}
     Value(ValueList value) noexcept : m_storage(std::move(value)) {}
+    /// An empty optional makes none.
+    template <class T>
+    Value(std::optional<T> value)
+    {
+        if (value)
+            *this = Value(*std::move(value));
+    }
     /// An empty pointer makes none.
     template <std::derived_from<Base::Object> T>
     Value(std::shared_ptr<T> object) noexcept
@@ -137,7 +157,8 @@ public:
     /// the empty text, dates as "MM/dd/yyyy HH:mm:ss", JSON compact, lists as "[a, b]".
     std::string ToString() const;
 
-    /// Numbers are equal by their value whatever their kinds; everything else by kind and content, objects by identity.
+    /// Numbers are equal by their value whatever their kinds; everything else by kind and content (dates by their
+    /// ticks), objects by identity.
     friend bool operator==(const Value& left, const Value& right) noexcept;
 
 private:
@@ -219,6 +240,13 @@ std::optional<T> Value::TryAs() const
             return std::nullopt;
         if (auto object = std::dynamic_pointer_cast<Class>(std::get<std::shared_ptr<Base::Object>>(m_storage)))
             return object;
+        return std::nullopt;
+    }
+    else if constexpr (std::is_enum_v<T>)
+    {
+        // Scripts pass enumerators as their numbers; which numbers are enumerators is for the caller to judge.
+        if (const auto number = TryNumber<std::underlying_type_t<T>>())
+            return static_cast<T>(*number);
         return std::nullopt;
     }
     else if constexpr (std::same_as<T, bool>)

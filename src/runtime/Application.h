@@ -10,6 +10,7 @@
 namespace Runtime
 {
 
+class InputScript;
 class Package;
 
 struct ApplicationSettings
@@ -60,6 +61,17 @@ public:
     /// "<data>/Raw" on iOS, "<data>/StreamingAssets" elsewhere. `Package` reads all three forms.
     std::string StreamingAssetsPath() const;
 
+    /// Loads "scenes/<name>.json" of the package into the world. Raises `FormatError` or `FileError`.
+    void LoadScene(const std::string& name);
+
+    /// One frame: the clocks move by `realSeconds`, the input script's lines of the frame arrive, then the world's
+    /// update and late update run.
+    void RunFrame(double realSeconds, InputScript* input = nullptr);
+
+    /// The orderly end: focus lost, pause, quit, every object destroyed, the preferences saved. Runs once; the
+    /// destructor runs it too.
+    void End();
+
     /// Asks for the orderly end of the run after the current frame.
     static void Quit();
     bool QuitRequested() const { return m_quitRequested; }
@@ -70,6 +82,7 @@ private:
     Preferences m_preferences;
     std::unique_ptr<World> m_world;
     bool m_quitRequested = false;
+    bool m_ended = false;
 };
 
 } // namespace Runtime

@@ -12,6 +12,12 @@ using Base::ValueKind;
 namespace
 {
 
+enum class Mode : std::uint8_t
+{
+    Off,
+    On,
+};
+
 struct Shape : Base::Object
 {
     std::string ToString() const override { return "a shape"; }
@@ -47,6 +53,10 @@ TEST(Value, EachConstructorMakesItsKind)
         {Value(Base::ValueList{1, "a"}), ValueKind::List},
         {Value(std::make_shared<Circle>()), ValueKind::Object},
         {Value(std::shared_ptr<Circle>()), ValueKind::None},
+        {Value(static_cast<const char*>(nullptr)), ValueKind::None},
+        {Value(std::optional<double>()), ValueKind::None},
+        {Value(std::optional<double>(1.5)), ValueKind::Double},
+        {Value(std::optional<std::string>("")), ValueKind::Text},
     };
     for (const auto& [value, kind] : cases)
         EXPECT_EQ(value.Kind(), kind) << Base::KindName(kind);
@@ -66,6 +76,10 @@ TEST(Value, NumbersConvertBetweenKindsOnlyWhenExact)
     EXPECT_EQ(Value(0.1f).As<double>(), double(0.1f));
     EXPECT_TRUE(std::isnan(Value(std::nan("")).As<float>()));
     EXPECT_EQ(Value(Base::EnumValue{"Color", 2, "Blue"}).As<int>(), 2);
+    EXPECT_EQ(Value(1).As<Mode>(), Mode::On);
+    EXPECT_EQ(Value(Base::EnumValue{"Mode", 1, "On"}).As<Mode>(), Mode::On);
+    EXPECT_THROW(Value(256).As<Mode>(), Base::CastError);
+    EXPECT_THROW(Value("On").As<Mode>(), Base::CastError);
 
     EXPECT_THROW(Value(-1).As<std::uint32_t>(), Base::CastError);
     EXPECT_THROW(Value(300).As<std::uint8_t>(), Base::CastError);
@@ -189,5 +203,6 @@ TEST(Value, NumbersAreEqualByValueAndTheRestByKindAndContent)
     EXPECT_EQ(Value(Base::ValueList{1, "a"}), Value(Base::ValueList{1.0, "a"}));
     EXPECT_EQ(Value(circle), Value(circle));
     EXPECT_NE(Value(circle), Value(std::make_shared<Circle>()));
-    EXPECT_NE(Value(Base::DateTime{5, Base::DateTimeKind::Utc}), Value(Base::DateTime{5}));
+    EXPECT_EQ(Value(Base::DateTime{5, Base::DateTimeKind::Utc}), Value(Base::DateTime{5}));
+    EXPECT_NE(Value(Base::DateTime{5}), Value(Base::TimeSpan{5}));
 }

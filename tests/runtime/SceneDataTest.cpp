@@ -39,8 +39,10 @@ struct Registered : testing::Test
 {
     static void SetUpTestSuite()
     {
+        // Once a process: the whole program runs in one when it is started by hand.
         auto& registry = Runtime::TypeRegistry::Instance();
-        registry.Register<Runtime::Component>("Runtime");
+        if (!registry.Find<Runtime::Component>())
+            registry.Register<Runtime::Component>("Runtime");
         registry.Register<Settings, Runtime::Component>("Game");
     }
     Runtime::World world;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include <string>
 
 namespace Runtime
@@ -33,7 +35,7 @@ struct DeviceInfo
     int screenWidth = 1080;
     int screenHeight = 1920;
     /// The safe area: x, y, width, height in pixels; all zero means the whole screen.
-    float safeArea[4] = {0, 0, 0, 0};
+    glm::vec4 safeArea{0.0f};
 };
 
 } // namespace Runtime

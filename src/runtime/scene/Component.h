@@ -5,6 +5,7 @@
 #include "runtime/scene/Ref.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Runtime
 {
@@ -55,6 +56,9 @@ protected:
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// A message sent to the object by name, as the host activity sends its replies. True when the component has a
+    /// method of that name.
+    virtual bool OnMessage(std::string_view /*method*/, std::string_view /*text*/) { return false; }
 
 private:
     friend class SceneObject;

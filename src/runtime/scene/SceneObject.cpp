@@ -159,6 +159,15 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component)
     }
 }
 
+bool SceneObject::SendMessage(std::string_view method, std::string_view text)
+{
+    bool received = false;
+    for (const auto& component : std::vector(m_components))
+        if (component->IsAlive())
+            World::Guarded("OnMessage", *component, [&] { received = component->OnMessage(method, text) || received; });
+    return received;
+}
+
 void SceneObject::Detach(Component& component)
 {
     std::erase_if(m_components, [&](auto& held) { return held.get() == &component; });

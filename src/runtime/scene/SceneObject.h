@@ -111,6 +111,9 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return m_components; }
 
+    /// Hands a named message to every live component that has that method; false when none has.
+    bool SendMessage(std::string_view method, std::string_view text);
+
 private:
     friend class World;
     friend class Component;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Base
+{
+
+/// A zip archive opened for reading, from a file or from bytes that it keeps. A malformed archive raises
+/// `FormatError`, at opening or when an entry is read, and never does worse. One thread at a time.
+class ZipArchive
+{
+public:
+    /// Raises `FileError` when the file cannot be opened, `FormatError` when it holds no readable archive.
+    static ZipArchive Open(const std::string& path);
+    static ZipArchive FromBytes(std::string bytes);
+
+    ~ZipArchive();
+    ZipArchive(ZipArchive&&) noexcept;
+    ZipArchive& operator=(ZipArchive&&) noexcept;
+
+    std::size_t EntryCount() const;
+    /// Entry names as UTF-8, folders with their trailing "/".
+    std::string EntryName(std::size_t index) const;
+    std::vector<std::string> EntryNames() const;
+    std::optional<std::size_t> Find(std::string_view name) const;
+
+    /// The whole content of an entry, checked against its CRC. Raises `FormatError`, and `ArgumentError` for an
+    /// index out of range or a name that no entry has.
+    std::string Read(std::size_t index) const;
+    std::string ReadByName(std::string_view name) const;
+
+    /// (entries done, entry count, name of the entry just done)
+    using Progress = std::function<void(std::size_t, std::size_t, std::string_view)>;
+
+    /// Writes every entry below `folder`, folders too, each file atomically, and reports after each entry. All names
+    /// are checked first: one that would leave the folder raises `FormatError` before anything is written. The files
+    /// are synced together at the end, so a crash before then may leave some of them empty, never half written.
+    void ExtractAll(const std::string& folder, const Progress& progress = {}) const;
+
+private:
+    struct State;
+    explicit ZipArchive(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> m_state;
+};
+
+/// Builds an archive that depends on nothing but its entries: given order, deflated, one fixed time stamp and fixed
+/// attributes, so that the same input gives the same bytes.
+class ZipWriter
+{
+public:
+    /// Raises `ArgumentError` for a name that would leave a folder or that is already taken.
+    void Add(std::string name, std::string bytes);
+
+    /// The archive's bytes. Raises `FormatError` if the library refuses.
+    std::string Finish() const;
+    /// The archive written atomically to `path`.
+    void Save(const std::string& path) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_entries;
+};
+
+} // namespace Base

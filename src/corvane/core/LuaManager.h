@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Value.h"
+#include "corvane/core/Manager.h"
+
+#include <optional>
+#include <string>
+
+namespace CorvaneEngine
+{
+
+/// The engine layer's view of the one Lua state (key "LUA_MANAGER"); the game's Lua host implements it.
+///
+/// `DoRequire`, `DoFile` and `DoString` pass Lua's errors to the caller. `CallFunction` finds the function under a
+/// dotted global name: a name whose last part does not resolve is remembered and skipped without a word, a missing
+/// table on the way raises to the caller, and an error inside the function is logged and not passed on.
+class LuaManager : public Manager
+{
+public:
+    /// Loads one Lua script bundle by file name.
+    virtual void ImportFrameworkPacket(const std::string& pkgName) = 0;
+    virtual void UnloadFrameworkPacket(const std::string& pkgName) = 0;
+    /// Loads a module by name.
+    virtual void DoRequire(const std::string& filename) = 0;
+    /// Runs a file as a module.
+    virtual void DoFile(const std::string& filename) = 0;
+    virtual void DoString(const std::string& chunk) = 0;
+    virtual void CallFunction(const std::string& funcname) = 0;
+    /// The function's results; none when the name does not resolve or the call failed.
+    virtual std::optional<Base::ValueList> CallFunction(const std::string& funcname, const Base::ValueList& args) = 0;
+    /// A full garbage collection of the state.
+    virtual void Collect() = 0;
+};
+
+} // namespace CorvaneEngine

@@ -1,0 +1,123 @@
+#include "runtime/assets/Package.h"
+
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "base/Zip.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace Runtime
+{
+
+namespace
+{
+
+class FolderPackage final : public Package
+{
+public:
+    explicit FolderPackage(std::string path) : Package(std::move(path)) {}
+
+    bool Exists(std::string_view relative) const override
+    {
+        std::error_code error;
+        return Base::IsSafeRelativeName(relative) && fs::is_regular_file(Path() + "/" + std::string(relative), error);
+    }
+
+    std::string Read(std::string_view relative) const override
+    {
+        return Base::ReadFile(Base::JoinInside(Path(), relative));
+    }
+
+    std::vector<std::string> List(std::string_view folder) const override
+    {
+        std::vector<std::string> found;
+        const fs::path root = folder.empty() ? fs::path(Path()) : fs::path(Base::JoinInside(Path(), folder));
+        std::error_code error;
+        if (!fs::is_directory(root, error))
+            return found;
+        for (const auto& entry : fs::recursive_directory_iterator(root, error))
+            if (entry.is_regular_file())
+                found.push_back(fs::relative(entry.path(), Path()).generic_string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    bool IsFolder() const override { return true; }
+};
+
+class ZipPackage final : public Package
+{
+public:
+    explicit ZipPackage(std::string path) : Package(path), m_archive(Base::ZipArchive::Open(path)) {}
+
+    bool Exists(std::string_view relative) const override { return m_archive.Find(relative).has_value(); }
+
+    std::string Read(std::string_view relative) const override
+    {
+        const auto index = m_archive.Find(relative);
+        if (!index)
+            throw Base::FileError("The package has no file " + std::string(relative));
+        return m_archive.Read(*index);
+    }
+
+    std::vector<std::string> List(std::string_view folder) const override
+    {
+        std::string prefix(folder);
+        if (!prefix.empty() && prefix.back() != '/')
+            prefix.push_back('/');
+        std::vector<std::string> found;
+        for (const auto& name : m_archive.EntryNames())
+            if (name.starts_with(prefix) && !name.ends_with('/'))
+                found.push_back(name);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    bool IsFolder() const override { return false; }
+
+private:
+    Base::ZipArchive m_archive;
+};
+
+} // namespace
+
+std::unique_ptr<Package> Package::Open(const std::string& path)
+{
+    std::error_code error;
+    const std::string absolute = fs::absolute(path, error).lexically_normal().string();
+    std::string clean = absolute;
+    while (clean.size() > 1 && clean.back() == '/')
+        clean.pop_back();
+    if (fs::is_directory(clean, error))
+        return std::make_unique<FolderPackage>(clean);
+    if (fs::is_regular_file(clean, error))
+        return std::make_unique<ZipPackage>(clean);
+    throw Base::FileError("No package at " + path);
+}
+
+std::optional<std::string> Package::Relative(std::string_view path) const
+{
+    const auto inside = [](std::string_view rest) -> std::optional<std::string> {
+        if (rest.empty() || !Base::IsSafeRelativeName(rest))
+            return std::nullopt;
+        return std::string(rest);
+    };
+    const auto after = [&](std::string_view prefix) -> std::optional<std::string_view> {
+        if (path.size() > prefix.size() && path.starts_with(prefix) && path[prefix.size()] == '/')
+            return path.substr(prefix.size() + 1);
+        return std::nullopt;
+    };
+    const std::string jar = "jar:file://" + Path() + "!/assets";
+    for (const std::string& assets : {jar, Path() + "/Raw", Path() + "/StreamingAssets"})
+        if (const auto rest = after(assets))
+            if (auto relative = inside(*rest))
+                return "assets/" + *relative;
+    if (const auto rest = after(Path()))
+        return inside(*rest);
+    return std::nullopt;
+}
+
+} // namespace Runtime

@@ -1,0 +1,17 @@
+#include "runtime/types/RuntimeTypes.h"
+
+#include "runtime/assets/MediaAssets.h"
+#include "runtime/scene/Component.h"
+#include "runtime/types/TypeRegistry.h"
+
+namespace Runtime
+{
+
+void RegisterTypes()
+{
+    auto& registry = TypeRegistry::Instance();
+    registry.Register<Component>("Runtime");
+    RegisterMediaAssetKinds();
+}
+
+} // namespace Runtime

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <exception>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Script::Detail
+{
+
+struct ClassInfo;
+
+/// The interpreter behind a `State`, with what the binding layer keeps per interpreter. It lives as long as the
+/// `State` or any call into it that is still on the stack, whichever is longer: a state disposed from inside one of
+/// its own calls closes when the outermost call returns. References hold it weakly and check `IsOpen`.
+class Core : public std::enable_shared_from_this<Core>
+{
+public:
+    Core();
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    /// The core of the interpreter that runs `L`, which may be one of its coroutines.
+    static Core& Of(lua_State* L);
+
+    lua_State* Main() const { return m_main; }
+
+    /// False from the moment the owning `State` disposed the interpreter; it may still be finishing a call.
+    bool IsOpen() const { return m_open; }
+    void Dispose() { m_open = false; }
+
+    int tracebackRef = LUA_NOREF;
+    int indexRef = LUA_NOREF;        // function(t, k) return t[k] end, for reads that may meet metamethods
+    int int64TypeRef = LUA_NOREF;    // ffi.typeof("int64_t")
+    int uint64TypeRef = LUA_NOREF;   // ffi.typeof("uint64_t")
+    int cdataKindRef = LUA_NOREF;    // function(v) answering 1 for int64_t, 2 for uint64_t, else 0
+    int objectCacheRef = LUA_NOREF;  // light address -> userdata, weak values
+    int indexFactoryRef = LUA_NOREF; // builds the __index function of a class from its methods
+
+    /// The classes registered in this interpreter, by the address of their type key.
+    std::unordered_map<const void*, std::unique_ptr<ClassInfo>> classes;
+    std::vector<const ClassInfo*> classOrder;
+    /// The most derived registered class of each dynamic type met so far.
+    std::unordered_map<std::type_index, const ClassInfo*> classOfType;
+    const ClassInfo* rootClass = nullptr;
+
+private:
+    lua_State* m_main;
+    bool m_open = true;
+};
+
+/// Pushes the traceback handler that `ProtectedCall` takes; answers its index.
+int PushHandler(const Core& core, lua_State* L);
+
+/// Calls the function above the handler at `handler`, with the `arguments` values above the function, leaving the
+/// handler and `results` values (LUA_MULTRET for all). On a Lua error, the stack is cut back to below the handler
+/// and the error thrown as `LuaError`. The one way in which we enter Lua.
+void ProtectedCall(lua_State* L, int handler, int arguments, int results);
+
+/// In debug builds, asserts that a scope leaves the stack as it found it, give or take `change` values.
+class StackBalance
+{
+public:
+    explicit StackBalance(lua_State* L, int change = 0)
+#ifndef NDEBUG
+        : m_L(L), m_expected(lua_gettop(L) + change), m_exceptions(std::uncaught_exceptions())
+#endif
+    {
+        (void)L;
+        (void)change;
+    }
+#ifndef NDEBUG
+    ~StackBalance();
+#endif
+    StackBalance(const StackBalance&) = delete;
+    StackBalance& operator=(const StackBalance&) = delete;
+
+private:
+#ifndef NDEBUG
+    lua_State* m_L;
+    int m_expected;
+    int m_exceptions;
+#endif
+};
+
+} // namespace Script::Detail

@@ -1,0 +1,202 @@
+#include "script/Stack.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace Script::Detail
+{
+
+CdataKind KindOf(lua_State* L, int index)
+{
+    index = Absolute(L, index);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, Core::Of(L).cdataKindRef);
+    lua_pushvalue(L, index);
+    lua_call(L, 1, 1);
+    const auto kind = static_cast<CdataKind>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return kind;
+}
+
+namespace
+{
+
+template <class T>
+T ReadCdata(lua_State* L, int index)
+{
+    T value;
+    std::memcpy(&value, lua_topointer(L, index), sizeof value);
+    return value;
+}
+
+// A number cut toward zero, which a double of at most 2^64 always is exactly.
+double Integral(lua_State* L, int index, std::string_view type)
+{
+    const double number = lua_tonumber(L, index);
+    if (!std::isfinite(number))
+        OutOfRange(index, type);
+    return std::trunc(number);
+}
+
+template <class T>
+void PushCdata(lua_State* L, int typeRef, T value)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, typeRef);
+    lua_call(L, 0, 1);
+    // The payload of a fresh scalar cdata; writing it is what ffi.new would do with an initialiser.
+    std::memcpy(const_cast<void*>(lua_topointer(L, -1)), &value, sizeof value);
+}
+
+} // namespace
+
+void Mismatch(lua_State* L, int index, std::string_view expected)
+{
+    throw ArgumentMismatch(index, fmt::format("{} expected, got {}", expected, TypeName(L, index)));
+}
+
+void OutOfRange(int index, std::string_view type)
+{
+    throw ArgumentMismatch(index, fmt::format("value out of range for {}", type));
+}
+
+std::int64_t CheckSigned(lua_State* L, int index, std::int64_t min, std::int64_t max, std::string_view type)
+{
+    switch (lua_type(L, index))
+    {
+    case LUA_TNUMBER:
+    {
+        const double number = Integral(L, index, type);
+        // 2^63 is exact as a double; the largest int64 is not.
+        if (number < static_cast<double>(min) || number >= 9223372036854775808.0 ||
+            static_cast<std::int64_t>(number) > max)
+            OutOfRange(index, type);
+        return static_cast<std::int64_t>(number);
+    }
+    case cdataType:
+        switch (KindOf(L, index))
+        {
+        case CdataKind::int64:
+            if (const auto value = ReadCdata<std::int64_t>(L, index); value >= min && value <= max)
+                return value;
+            OutOfRange(index, type);
+        case CdataKind::uint64:
+            if (const auto value = ReadCdata<std::uint64_t>(L, index); value <= static_cast<std::uint64_t>(max))
+                return static_cast<std::int64_t>(value);
+            OutOfRange(index, type);
+        case CdataKind::other:
+            break;
+        }
+        break;
+    }
+    Mismatch(L, index, "number");
+}
+
+std::uint64_t CheckUnsigned(lua_State* L, int index, std::uint64_t max, std::string_view type)
+{
+    switch (lua_type(L, index))
+    {
+    case LUA_TNUMBER:
+    {
+        const double number = Integral(L, index, type);
+        if (number < 0 || number >= 18446744073709551616.0 || static_cast<std::uint64_t>(number) > max)
+            OutOfRange(index, type);
+        return static_cast<std::uint64_t>(number);
+    }
+    case cdataType:
+        switch (KindOf(L, index))
+        {
+        case CdataKind::int64:
+            if (const auto value = ReadCdata<std::int64_t>(L, index);
+                value >= 0 && static_cast<std::uint64_t>(value) <= max)
+                return static_cast<std::uint64_t>(value);
+            OutOfRange(index, type);
+        case CdataKind::uint64:
+            if (const auto value = ReadCdata<std::uint64_t>(L, index); value <= max)
+                return value;
+            OutOfRange(index, type);
+        case CdataKind::other:
+            break;
+        }
+        break;
+    }
+    Mismatch(L, index, "number");
+}
+
+void PushSigned(lua_State* L, std::int64_t value)
+{
+    constexpr std::int64_t exact = std::int64_t{1} << 53;
+    if (value >= -exact && value <= exact)
+        lua_pushnumber(L, static_cast<lua_Number>(value));
+    else
+        PushCdata(L, Core::Of(L).int64TypeRef, value);
+}
+
+void PushUnsigned(lua_State* L, std::uint64_t value)
+{
+    if (value <= std::uint64_t{1} << 53)
+        lua_pushnumber(L, static_cast<lua_Number>(value));
+    else
+        PushCdata(L, Core::Of(L).uint64TypeRef, value);
+}
+
+double CheckNumber(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TNUMBER)
+        Mismatch(L, index, "number");
+    return lua_tonumber(L, index);
+}
+
+std::string_view CheckString(lua_State* L, int index)
+{
+    const int type = lua_type(L, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        Mismatch(L, index, "string");
+    std::size_t size = 0;
+    const char* data = lua_tolstring(L, index, &size);
+    return {data, size};
+}
+
+std::string ExpectedName(lua_State* L, const void* key, const std::type_info& type)
+{
+    if (const ClassInfo* cls = FindClass(L, key))
+        return cls->qualified;
+    return Base::ClassName(type);
+}
+
+} // namespace Script::Detail
+
+namespace Script
+{
+
+void Stack<glm::vec3>::Push(lua_State* L, const glm::vec3& value)
+{
+    lua_createtable(L, 0, 3);
+    lua_pushnumber(L, value.x);
+    lua_setfield(L, -2, "x");
+    lua_pushnumber(L, value.y);
+    lua_setfield(L, -2, "y");
+    lua_pushnumber(L, value.z);
+    lua_setfield(L, -2, "z");
+}
+
+glm::vec3 Stack<glm::vec3>::Check(lua_State* L, int index)
+{
+    if (!lua_istable(L, index))
+        Detail::Mismatch(L, index, "vector");
+    index = Detail::Absolute(L, index);
+    glm::vec3 vector;
+    const char* names[] = {"x", "y", "z"};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        lua_getfield(L, index, names[axis]);
+        const bool number = lua_type(L, -1) == LUA_TNUMBER;
+        vector[axis] = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        if (!number)
+            throw ArgumentMismatch(index, fmt::format("vector expected, got a table without a number {}", names[axis]));
+    }
+    return vector;
+}
+
+} // namespace Script

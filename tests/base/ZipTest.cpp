@@ -1,0 +1,216 @@
+#include "base/Zip.h"
+
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "support/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace
+{
+
+std::uint32_t Crc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : bytes)
+    {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void Put(std::string& out, std::uint32_t value, int size)
+{
+    for (int index = 0; index < size; ++index)
+        out += static_cast<char>((value >> (8 * index)) & 0xFF);
+}
+
+// A stored archive written by hand, for names and contents that no well-behaved writer would produce.
+std::string HandMadeArchive(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string local;
+    std::string central;
+    for (const auto& [name, bytes] : entries)
+    {
+        const auto offset = static_cast<std::uint32_t>(local.size());
+        const auto header = [&](std::string& out, bool isCentral) {
+            Put(out, isCentral ? 0x02014b50 : 0x04034b50, 4);
+            if (isCentral)
+                Put(out, 20, 2);
+            Put(out, 20, 2);                                       // version needed
+            Put(out, 0, 2);                                        // flags
+            Put(out, 0, 2);                                        // stored
+            Put(out, 0, 2);                                        // time
+            Put(out, 0x21, 2);                                     // date
+            Put(out, Crc32(bytes), 4);                             //
+            Put(out, static_cast<std::uint32_t>(bytes.size()), 4); // compressed
+            Put(out, static_cast<std::uint32_t>(bytes.size()), 4); // size
+            Put(out, static_cast<std::uint32_t>(name.size()), 2);
+            Put(out, 0, 2); // extra
+            if (isCentral)
+            {
+                Put(out, 0, 2); // comment
+                Put(out, 0, 2); // disk
+                Put(out, 0, 2); // internal attributes
+                Put(out, 0, 4); // external attributes
+                Put(out, offset, 4);
+            }
+            out += name;
+        };
+        header(local, false);
+        local += bytes;
+        header(central, true);
+    }
+    std::string archive = local + central;
+    Put(archive, 0x06054b50, 4);
+    Put(archive, 0, 4);
+    Put(archive, static_cast<std::uint32_t>(entries.size()), 2);
+    Put(archive, static_cast<std::uint32_t>(entries.size()), 2);
+    Put(archive, static_cast<std::uint32_t>(central.size()), 4);
+    Put(archive, static_cast<std::uint32_t>(local.size()), 4);
+    Put(archive, 0, 2);
+    return archive;
+}
+
+std::string SampleArchive()
+{
+    Base::ZipWriter writer;
+    writer.Add("b/second.txt", std::string(5000, 'b'));
+    writer.Add("a.txt", "first");
+    writer.Add("empty", "");
+    return writer.Finish();
+}
+
+} // namespace
+
+TEST(Zip, AWrittenArchiveReadsBackInItsOrder)
+{
+    const auto archive = Base::ZipArchive::FromBytes(SampleArchive());
+    EXPECT_EQ(archive.EntryCount(), 3u);
+    EXPECT_EQ(archive.EntryNames(), (std::vector<std::string>{"b/second.txt", "a.txt", "empty"}));
+    EXPECT_EQ(archive.Read(1), "first");
+    EXPECT_EQ(archive.ReadByName("b/second.txt"), std::string(5000, 'b'));
+    EXPECT_EQ(archive.ReadByName("empty"), "");
+    EXPECT_EQ(archive.Find("a.txt"), 1u);
+    EXPECT_EQ(archive.Find("missing"), std::nullopt);
+    EXPECT_THROW(archive.ReadByName("missing"), Base::ArgumentError);
+    EXPECT_THROW(archive.Read(3), Base::ArgumentError);
+    EXPECT_THROW(archive.EntryName(3), Base::ArgumentError);
+
+    EXPECT_EQ(Base::ZipArchive::FromBytes(Base::ZipWriter().Finish()).EntryCount(), 0u);
+}
+
+TEST(Zip, TheSameEntriesGiveTheSameBytesWithAFixedTime)
+{
+    const std::string archive = SampleArchive();
+    EXPECT_EQ(archive, SampleArchive());
+    // The time and date of the first local header: 00:00 on 1980-01-01.
+    EXPECT_EQ(archive.substr(10, 4), std::string("\0\0\x21\0", 4));
+
+    const Testing::TemporaryFolder folder;
+    Base::ZipWriter writer;
+    writer.Add("x", "y");
+    writer.Save(folder / "out/archive.zip");
+    EXPECT_EQ(Base::ZipArchive::Open(folder / "out/archive.zip").ReadByName("x"), "y");
+}
+
+TEST(Zip, AWriterRefusesNamesThatCouldNotBeExtracted)
+{
+    Base::ZipWriter writer;
+    writer.Add("a", "");
+    for (const std::string_view name : {"a", "", "../a", "/a", "dir/", "a/../../b"})
+        EXPECT_THROW(writer.Add(std::string(name), ""), Base::ArgumentError) << name;
+}
+
+TEST(Zip, ExtractionWritesEveryEntryAndReportsEach)
+{
+    const Testing::TemporaryFolder folder;
+    const auto archive = Base::ZipArchive::FromBytes(
+        HandMadeArchive({{"folder/", ""}, {"folder/inner/", ""}, {"folder/a.txt", "alpha"}, {"b.txt", "beta"}}));
+    folder.Write("out/b.txt", "old");
+    std::vector<std::string> reports;
+    archive.ExtractAll(folder / "out", [&](std::size_t done, std::size_t total, std::string_view name) {
+        reports.push_back(std::to_string(done) + "/" + std::to_string(total) + " " + std::string(name));
+    });
+    EXPECT_EQ(reports, (std::vector<std::string>{"1/4 folder/", "2/4 folder/inner/", "3/4 folder/a.txt", "4/4 b.txt"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "out/folder/inner"));
+    EXPECT_EQ(folder.Read("out/folder/a.txt"), "alpha");
+    EXPECT_EQ(folder.Read("out/b.txt"), "beta");
+}
+
+TEST(Zip, AnExtractionThatFailsAtAnyStepRaisesAndLeavesNoTemporaryFile)
+{
+    const auto archive = Base::ZipArchive::FromBytes(SampleArchive());
+    const Testing::TemporaryFolder folder;
+    const long before = Base::FileFaults::Steps();
+    archive.ExtractAll(folder / "out");
+    const long steps = Base::FileFaults::Steps() - before;
+    for (long failing = 0; failing < steps; ++failing)
+    {
+        std::filesystem::remove_all(folder / "out");
+        Base::FileFaults::FailAfter(failing);
+        EXPECT_THROW(archive.ExtractAll(folder / "out"), Base::FileError) << failing;
+        Base::FileFaults::Clear();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            EXPECT_NE(entry.path().extension(), ".tmp") << failing << ": " << entry.path();
+    }
+}
+
+TEST(Zip, AnEntryNameThatLeavesTheFolderStopsExtractionBeforeAnyWrite)
+{
+    for (const std::string_view evil : {"../evil.txt", "/tmp/evil.txt", "a/../../evil.txt", "a\\..\\..\\evil.txt"})
+    {
+        const Testing::TemporaryFolder folder;
+        const auto archive =
+            Base::ZipArchive::FromBytes(HandMadeArchive({{"fine.txt", "x"}, {std::string(evil), "y"}}));
+        EXPECT_THROW(archive.ExtractAll(folder / "out"), Base::FormatError) << evil;
+        EXPECT_FALSE(folder.Has("out/fine.txt")) << evil;
+        EXPECT_FALSE(folder.Has("evil.txt")) << evil;
+    }
+}
+
+TEST(Zip, BadBytesRaiseAndNeverCrash)
+{
+    for (const std::string& bytes : {std::string(), std::string("not a zip at all"), std::string(22, '\0'),
+                                     SampleArchive().substr(0, SampleArchive().size() / 2)})
+        EXPECT_THROW(Base::ZipArchive::FromBytes(bytes), Base::FormatError);
+
+    // Every single damaged byte: the archive opens and reads, or raises a format or argument error.
+    const std::string good = HandMadeArchive({{"a.txt", "some content"}, {"b/", ""}});
+    std::size_t refused = 0;
+    for (std::size_t at = 0; at < good.size(); ++at)
+    {
+        std::string damaged = good;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        try
+        {
+            const auto archive = Base::ZipArchive::FromBytes(damaged);
+            for (std::size_t index = 0; index < archive.EntryCount(); ++index)
+                (void)archive.Read(index);
+        }
+        catch (const Base::FormatError&)
+        {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, good.size() / 2);
+
+    std::string badCrc = good;
+    badCrc[30 + 5] ^= 1; // inside the content of a.txt
+    EXPECT_THROW(Base::ZipArchive::FromBytes(badCrc).Read(0), Base::FormatError);
+}
+
+TEST(Zip, OpeningAFileTellsAMissingFileFromABadOne)
+{
+    const Testing::TemporaryFolder folder;
+    EXPECT_THROW(Base::ZipArchive::Open(folder / "missing.zip"), Base::FileError);
+    EXPECT_THROW(Base::ZipArchive::Open(folder.Write("text.zip", "plain text")), Base::FormatError);
+    EXPECT_THROW(Base::ZipArchive::Open(folder.Write("empty.zip", "")), Base::FormatError);
+    Base::WriteFileAtomically(folder / "good.zip", SampleArchive());
+    EXPECT_EQ(Base::ZipArchive::Open(folder / "good.zip").EntryCount(), 3u);
+}

@@ -1,0 +1,71 @@
+#include "PlayerRun.h"
+#include "base/Zip.h"
+#include "support/Paths.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Player : testing::Test
+{
+    Testing::TemporaryFolder folder;
+    std::string home = folder / "home";
+
+    std::string Package(const std::string& scene, const std::string& app = "{}")
+    {
+        folder.Write("package/app.json", app);
+        folder.Write("package/scenes/MAIN.json", scene);
+        return folder / "package";
+    }
+};
+
+} // namespace
+
+TEST_F(Player, ABadCommandLineOrPackageGivesOneLineAndStatusTwo)
+{
+    const std::string good = Package(R"({"objects":[{"name":"MAIN_CONTROLLER"}]})");
+    folder.Write("broken/scenes/MAIN.json", R"({"objects":[{"name":"a","components":[{"class":"Nope"}]}]})");
+    folder.Write("noscene/app.json", R"({"scene":"START"})");
+    folder.Write("bad.jsonl", "{\"frame\":1,\"jump\":true}\n");
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--home", home}, "zentha: --package is required\n"},
+        {{"--package", good, "--home", home, "--platform", "web"}, ""},
+        {{"--package", good, "--home", home, "--frames", "-3"}, ""},
+        {{"--package", folder / "missing", "--home", home}, "zentha: No package at " + folder / "missing" + "\n"},
+        {{"--package", folder / "broken", "--home", home},
+         "zentha: scenes/MAIN.json: objects[0].components[0]: unknown component class \"Nope\"\n"},
+        {{"--package", folder / "noscene", "--home", home}, ""},
+        {{"--package", good, "--home", home, "--input", folder / "bad.jsonl"},
+         "zentha: " + folder / "bad.jsonl" + ":1: a line says focus, pause, pointer, click or object\n"},
+    };
+    for (const auto& each : cases)
+    {
+        const auto run = Testing::RunPlayer(each.arguments);
+        EXPECT_EQ(run.status, 2) << each.arguments.back();
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        if (!each.error.empty())
+        {
+            EXPECT_EQ(run.errors, each.error);
+        }
+    }
+}
+
+TEST_F(Player, RunsAZipPackageForItsFramesAndEndsWithStatusZero)
+{
+    Base::ZipWriter zip;
+    zip.Add("app.json", R"({"name":"Zentha","scene":"START"})");
+    zip.Add("scenes/START.json", R"({"objects":[{"name":"MAIN_CONTROLLER"}]})");
+    zip.Save(folder / "package.zip");
+
+    const auto run = Testing::RunPlayer(
+        {"--package", folder / "package.zip", "--home", home, "--frames", "30", "--step", "0.0166667"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(folder.Has("home/files"));
+    EXPECT_TRUE(folder.Has("home/cache"));
+}

@@ -1,0 +1,221 @@
+#include "base/Zip.h"
+#include "corvane/core/Constant.h"
+#include "corvane/core/Environment.h"
+#include "corvane/core/Facade.h"
+#include "corvane/core/Managers.h"
+#include "corvane/storage/LogManager.h"
+#include "game/lua/GameLuaManager.h"
+#include "runtime/Application.h"
+#include "runtime/io/Log.h"
+#include "script/State.h"
+#include "support/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using CorvaneEngine::Constant;
+using CorvaneEngine::Environment;
+
+namespace
+{
+
+class HostFacade : public CorvaneEngine::Facade
+{
+public:
+    using Facade::Cleanup;
+    using Facade::Initialize;
+    using Facade::RegisterManager;
+    using Facade::RemoveManager;
+};
+
+struct Host : testing::Test
+{
+    Testing::TemporaryFolder folder;
+    std::unique_ptr<Runtime::Application> application;
+    std::shared_ptr<HostFacade> facade = std::make_shared<HostFacade>();
+    std::vector<std::string> errors;
+    Base::Connection logged;
+
+    Host()
+    {
+        Runtime::Log::SetEcho(false);
+        logged = Runtime::Log::ConnectMessageLogged([this](Runtime::LogType type, std::string_view text) {
+            if (type == Runtime::LogType::Error)
+                errors.emplace_back(text);
+        });
+        folder.Write("package/app.json", "{}");
+        application =
+            std::make_unique<Runtime::Application>(Runtime::ApplicationSettings{folder / "package", folder / "home"});
+        application->GetWorld().CreateObject(Constant::FACADE_GONAME);
+        facade->Initialize();
+        facade->RegisterManager<CorvaneEngine::LogManager>(Constant::LOG_MANAGER);
+        facade->RegisterManager<Game::GameLuaManager>(Constant::LUA_MANAGER);
+    }
+    ~Host() override
+    {
+        CorvaneEngine::Facade::DestroyInstance();
+        CorvaneEngine::Facade::SimpleFacadeController::Destroy();
+    }
+
+    Game::GameLuaManager& Lua() { return static_cast<Game::GameLuaManager&>(*facade->LuaManager()); }
+    std::string Global(const char* name)
+    {
+        return Lua().State().Run<std::string>(std::string("return tostring(") + name + ")", "check");
+    }
+    // The data folder on a phone: the persistent folder and the lower-case application name.
+    std::string DataFolder() const { return folder / "home/files/zentha"; }
+};
+
+} // namespace
+
+using LuaManager = Host;
+
+TEST_F(LuaManager, ReadsModulesFromTheDataFolderThenTheLuaFolderThenTheBundles)
+{
+    Environment::LuaBundlePassword = "0123456789abcde";
+    Environment::LUA_BUNDLE_MODE = true;
+    folder.Write("home/files/zentha/game/ui/login.lua", "return 'data folder'");
+    folder.Write("package/Lua/game/ui/login.lua", "return 'Lua folder'");
+    folder.Write("package/Lua/game/ui/shop.lua", "return 'Lua folder'");
+    Base::ZipWriter bundle;
+    bundle.Add("login.lua", "return 'bundle'");
+    bundle.Add("shop.lua", "return 'bundle'");
+    bundle.Add("bag.lua", "return 'bundle'");
+    folder.Write("home/files/zentha/lua_game.assetpack",
+                 Game::LuaLoader::encryptbyte(bundle.Finish(), Environment::LuaBundlePassword));
+    Base::ZipWriter base;
+    base.Add("util.lua", "return 'base'");
+    folder.Write("home/files/zentha/lua_base.assetpack",
+                 Game::LuaLoader::encryptbyte(base.Finish(), Environment::LuaBundlePassword));
+
+    facade->Startup();
+    std::vector<std::string> infos;
+    const auto connection = Runtime::Log::ConnectMessageLogged([&](Runtime::LogType type, std::string_view text) {
+        if (type == Runtime::LogType::Info)
+            infos.emplace_back(text);
+    });
+    Lua().DoString("a = require 'game.ui.login'; b = require 'game.ui.shop'; c = require 'game.bag'"
+                   "; e = require 'util'");
+    EXPECT_EQ(Global("a"), "data folder");
+    EXPECT_EQ(Global("b"), "Lua folder");
+    EXPECT_EQ(Global("c"), "bundle");
+    EXPECT_EQ(Global("e"), "base");
+    // A rooted name looks for the whole name in lua_base, which holds file names only.
+    EXPECT_THROW(Lua().DoRequire("/x/util"), Base::Error);
+    EXPECT_EQ(infos, std::vector<std::string>{"_/x/util.lua"});
+
+    // Unloaded, the bundle is gone; what Lua already required stays.
+    Lua().UnloadFrameworkPacket("lua_game.assetpack");
+    EXPECT_THROW(Lua().DoRequire("game.other"), Base::Error);
+    EXPECT_FALSE(Lua().Loader()->HoldsBundle("lua_game"));
+    Environment::LUA_BUNDLE_MODE = false;
+}
+
+TEST_F(LuaManager, InDebugModeTheDataFolderIsNotSearched)
+{
+    Environment::DEBUG_MODE = true;
+    folder.Write("home/files/zentha/m.lua", "return 'data folder'");
+    facade->Startup();
+    EXPECT_THROW(Lua().DoRequire("m"), Base::Error);
+    EXPECT_EQ(Lua().Loader()->SearchPaths(), std::vector<std::string>{folder / "package/Lua/?.lua"});
+    Environment::DEBUG_MODE = false;
+}
+
+TEST_F(LuaManager, CachesEachNameOnceAndLogsTheErrorsOfCalledFunctions)
+{
+    facade->Startup();
+    std::filesystem::create_directories(DataFolder());
+    ASSERT_TRUE(facade->LogManager()->Open(std::string("lua.log"), std::nullopt));
+    Lua().DoString(R"(
+        CE = {Director = {}}
+        calls = 0
+        function CE.Director.Fail() calls = calls + 1; error('broken') end
+        function CE.Director.Add(a, b) return a + b, 'sum' end
+    )");
+
+    Lua().CallFunction("CE.Director.OnUpdate");
+    Lua().DoString("function CE.Director.OnUpdate() calls = 100 end");
+    Lua().CallFunction("CE.Director.OnUpdate");
+    EXPECT_EQ(Global("calls"), "0") << "a name that did not resolve stays silent for the life of the state";
+
+    const auto sum = Lua().CallFunction("CE.Director.Add", {2, 3});
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(*sum, (Base::ValueList{5, "sum"}));
+
+    Environment::GM_MODE = true;
+    EXPECT_FALSE(Lua().CallFunction("CE.Director.Fail", {}));
+    Lua().CallFunction("CE.Director.Fail");
+    Environment::GM_MODE = false;
+    EXPECT_EQ(Global("calls"), "2");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("broken"), std::string::npos);
+
+    EXPECT_THROW(Lua().CallFunction("CX.Director.OnUpdate"), Base::Error) << "a missing table reaches the caller";
+    Lua().DoString("CX = {Director = {OnUpdate = function() calls = -1 end}}");
+    Lua().CallFunction("CX.Director.OnUpdate");
+    EXPECT_EQ(Global("calls"), "-1") << "and nothing was cached for it";
+
+    facade->LogManager()->Close();
+    const auto logged = folder.Read("home/files/zentha/lua.log");
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n') >= 2, true);
+    EXPECT_NE(logged.find("broken"), std::string::npos);
+}
+
+TEST_F(LuaManager, ModuleNamesAreTextNotSource)
+{
+    facade->Startup();
+    Lua().DoString("hacked = false");
+    EXPECT_THROW(Lua().DoRequire("x'); hacked = true; --"), Base::Error);
+    EXPECT_EQ(Global("hacked"), "false");
+}
+
+TEST_F(LuaManager, LuaMayShutTheHostDownFromInsideItsOwnCall)
+{
+    facade->Startup();
+    Lua().DoString("CE = {F = function() shutdown() return 'still here' end}");
+    auto& lua = Lua();
+    const auto state = lua.State().Lua();
+    (void)state;
+    Lua().State().Globals();
+    // A host function that shuts the Lua manager down while Lua is inside it.
+    Lua().DoString("function shutdown() end");
+    lua_pushlightuserdata(Lua().State().Lua(), &lua);
+    lua_pushcclosure(
+        Lua().State().Lua(),
+        [](lua_State* L) {
+            static_cast<Game::GameLuaManager*>(lua_touserdata(L, lua_upvalueindex(1)))->Shutdown();
+            return 0;
+        },
+        1);
+    lua_setglobal(Lua().State().Lua(), "shutdown");
+
+    const auto result = lua.CallFunction("CE.F", {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Base::ValueList{"still here"});
+    EXPECT_THROW(lua.State(), Base::InvalidStateError);
+    lua.Shutdown();
+    facade->Startup();
+    EXPECT_NO_THROW(Lua().DoString("x = 1")) << "and start again";
+}
+
+TEST_F(LuaManager, ShutdownWithoutStartupDoesNothingAndCallsBeforeStartupRaise)
+{
+    EXPECT_NO_THROW(Lua().Shutdown());
+    EXPECT_THROW(Lua().CallFunction("CE.Director.OnUpdate"), Base::InvalidStateError);
+    EXPECT_THROW(Lua().DoString("x = 1"), Base::InvalidStateError);
+}
+
+TEST_F(LuaManager, AnEmptyBundlePasswordRaisesAndScramblingTwiceRestores)
+{
+    EXPECT_EQ(Game::LuaLoader::encryptbyte("", "k"), "");
+    const std::string bytes("zip\0bytes", 9);
+    EXPECT_EQ(Game::LuaLoader::encryptbyte(Game::LuaLoader::encryptbyte(bytes, "12ab"), "12ab"), bytes);
+    EXPECT_THROW(Game::LuaLoader::encryptbyte(bytes, ""), Base::ArgumentError);
+
+    Environment::LuaBundlePassword.clear();
+    Environment::LUA_BUNDLE_MODE = true;
+    folder.Write("home/files/zentha/lua_base.assetpack", "scrambled");
+    EXPECT_THROW(facade->Startup(), Base::Error);
+    Environment::LUA_BUNDLE_MODE = false;
+}
