@@ -172,8 +172,7 @@ TEST_F(MessengerTest, DispatchesNamedParametersInPairs)
 TEST_F(MessengerTest, ASharedObserverStaysInMemoryUntilItLeaves)
 {
     struct Shared : Base::Object, Vantor::IMessageObserver
-    {
-    };
+    {};
     auto shared = std::make_shared<Shared>();
     const std::weak_ptr<Shared> weak = shared;
     int calls = 0;
