@@ -1,4 +1,5 @@
-// A dispatch on the message bus against the floor it is held to: the same listeners called directly.
+// A dispatch on the message bus against the floor it is held to: ten listeners called directly. The dispatch to ten
+// observers must take at most five times as long as TenDirectCalls.
 #include "Figures.h"
 #include "vantor/messaging/Messenger.h"
 

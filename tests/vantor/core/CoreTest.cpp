@@ -4,6 +4,7 @@
 #include "vantor/core/BehaviourSingleton.h"
 #include "vantor/core/OperationLock.h"
 #include "vantor/core/ServiceProvider.h"
+#include "vantor/core/Singleton.h"
 #include "vantor/messaging/Messenger.h"
 
 #include <gtest/gtest.h>

@@ -22,10 +22,11 @@ namespace
 {
 
 // The systems start in the order of their dependencies, not of the file: C needs B, B needs A; B reports ready two
-// frames after its start. The load-once template brings one more system.
+// frames after its start. The load-once template brings two more systems, one of which waits for a service.
 constexpr const char* mainScene = R"({"objects":[
     {"name":"Loader","components":[{"class":"SystemLoader","loadOnceObject":
-        {"name":"Once","components":[{"class":"DontDestroyOnLoad"},{"class":"Probe<4>"}]}}]},
+        {"name":"Once","components":[{"class":"DontDestroyOnLoad"},{"class":"Probe<4>"}],
+         "children":[{"name":"Waiting","components":[{"class":"Probe<5>","needsServices":["Test.IReport"]}]}]}}]},
     {"name":"C","components":[{"class":"Probe<3>","dependsOn":["Test.Probe<2>"]}]},
     {"name":"B","components":[{"class":"Probe<2>","dependsOn":["Test.Probe<1>"],"startMode":1,"framesToReady":2}]},
     {"name":"A","components":[{"class":"Probe<1>"}]},
@@ -39,10 +40,28 @@ constexpr const char* resetter =
 struct Observer : Vantor::IMessageObserver
 {};
 
+class IReport
+{
+public:
+    virtual ~IReport() = default;
+    virtual void Send() = 0;
+};
+
+class Report : public Base::Object, public IReport
+{
+public:
+    void Send() override {}
+};
+
 class Reset : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { VantorTesting::RegisterProbes(); }
+    static void SetUpTestSuite()
+    {
+        VantorTesting::RegisterProbes();
+        if (!Runtime::TypeRegistry::Instance().Find<IReport>())
+            Runtime::TypeRegistry::Instance().Register<IReport>("Test");
+    }
 
     Reset()
     {
@@ -87,8 +106,10 @@ TEST_F(Reset, ASceneOfSystemsStartsInDependencyOrderSurvivesTheResetAndStartsAga
 {
     ASSERT_TRUE(Runtime::SceneLoading::LoadSingle(world, "MAIN"));
     ListenForFinish();
-    FramesUntil([&] { return finished == 1; });
-    EXPECT_EQ(probeJournal, "Probe<1> Probe<4> Probe<2> Probe<3> ");
+    FramesUntil([&] { return probeJournal == "Probe<1> Probe<4> Probe<2> Probe<3> "; });
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(finished, 0) << "Probe<5> waits for its service";
     const auto firstLoader = SystemLoader::instance();
     Vantor::ServiceProvider::DefaultProvider()->onServicesChanged.Connect([] {}).Release();
     const auto firstProvider = Vantor::ServiceProvider::DefaultProvider();
@@ -129,11 +150,16 @@ TEST_F(Reset, ASceneOfSystemsStartsInDependencyOrderSurvivesTheResetAndStartsAga
     ASSERT_TRUE(SystemLoader::exists());
     EXPECT_NE(SystemLoader::instance(), firstLoader);
 
+    EXPECT_EQ(log.Lines(Runtime::LogType::Warning),
+              std::vector<std::string>{
+                  "[SystemLoader] Recovering system Probe<5> because it was registered to a previous SystemLoader"});
     ListenForFinish();
-    finished = 0;
+    FramesUntil([&] { return probeJournal == "Probe<1> Probe<2> Probe<3> "; });
+    EXPECT_EQ(finished, 0);
+    Vantor::ServiceProvider::DefaultProvider()->AddService<IReport>(std::make_shared<Report>());
     FramesUntil([&] { return finished == 1; });
-    EXPECT_EQ(probeJournal, "Probe<1> Probe<2> Probe<3> ");
-    EXPECT_EQ(SystemLoader::instance()->totalSystemCount(), 3u) << "the ready system of the copy is not taken over";
+    EXPECT_EQ(probeJournal, "Probe<1> Probe<2> Probe<3> Probe<5> ");
+    EXPECT_EQ(SystemLoader::instance()->totalSystemCount(), 4u) << "the ready system of the copy is not taken over";
     EXPECT_EQ(log.Lines(Runtime::LogType::Error), std::vector<std::string>{});
 }
 
@@ -156,6 +182,32 @@ TEST_F(Reset, WaitsForTheLockHoldersAndNamesThemOnce)
     VantorResetter::resetLock().Remove("b");
     Frame();
     EXPECT_TRUE(announced);
+}
+
+TEST_F(Reset, ATemplateWithoutANameIsRefusedWithItsPlace)
+{
+    EXPECT_THROW(
+        {
+            try
+            {
+                Runtime::SceneData::Instantiate(
+                    world,
+                    Base::ParseJson(
+                        R"({"objects":[{"name":"L","components":[{"class":"SystemLoader","loadOnceObject":{}}]}]})"),
+                    "scenes/BAD.json");
+            }
+            catch (const Base::FormatError& error)
+            {
+                EXPECT_NE(std::string(error.what())
+                              .find("scenes/BAD.json: objects[0].components[0]: "
+                                    "SystemLoader.loadOnceObject"),
+                          std::string::npos)
+                    << error.what();
+                throw;
+            }
+        },
+        Base::FormatError);
+    EXPECT_EQ(Count("L"), 0);
 }
 
 TEST_F(Reset, ASceneThatCannotBeReadLeavesTheWorldAsItIs)

@@ -88,11 +88,17 @@ TEST(SmartDictionary, ReadsLenientlyAndLogsWhatDoesNotConvert)
     EXPECT_EQ(dictionary.GetValue<std::string>("yes"), "True");
     dictionary.Set("big", "1,234.5e1");
     EXPECT_DOUBLE_EQ(dictionary.GetValue<double>("big"), 12345.0);
+    dictionary.Set("huge", "1e39");
+    EXPECT_EQ(dictionary.GetValue<float>("huge"), std::numeric_limits<float>::infinity());
+    dictionary.Set("huge", -1e300);
+    EXPECT_EQ(dictionary.GetValue<float>("huge"), -std::numeric_limits<float>::infinity());
     dictionary.Set("name", "level");
     EXPECT_EQ(dictionary.GetValue<HashedString>("name"), HashedString("level"));
     dictionary.Set("key", HashedString("kind"));
     EXPECT_EQ(dictionary.GetValue<std::string>("key"), "kind");
     EXPECT_EQ(dictionary.GetValue<HashedString>("key").ToString(), "kind");
+    EXPECT_EQ(dictionary.GetValue<std::optional<HashedString>>("name"), HashedString("level"));
+    EXPECT_EQ(dictionary.GetValue<std::optional<HashedString>>("seven"), std::nullopt);
     EXPECT_THROW(dictionary.At("missing"), Base::ArgumentError);
     EXPECT_THROW(dictionary.Set(HashedString(), 1), Base::ArgumentError);
 }
