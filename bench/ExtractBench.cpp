@@ -12,6 +12,7 @@
 #include "runtime/io/Log.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -79,9 +80,9 @@ void ExtractTwoThousandFiles(benchmark::State& state)
     const std::string archive = WritePackage(root);
     Runtime::Log::SetEcho(false);
 
-    Runtime::Application application(
+    auto application = std::make_unique<Runtime::Application>(
         Runtime::ApplicationSettings{(root / "package").string(), (root / "home").string()});
-    application.GetWorld().CreateObject(CorvaneEngine::Constant::FACADE_GONAME);
+    application->GetWorld().CreateObject(CorvaneEngine::Constant::FACADE_GONAME);
     const auto facade = std::make_shared<BenchFacade>();
     facade->Initialize();
     facade->RegisterManager<CorvaneEngine::ThreadManager>(CorvaneEngine::Constant::THREAD_MANAGER);
@@ -94,6 +95,7 @@ void ExtractTwoThousandFiles(benchmark::State& state)
 
     double engineSeconds = 0;
     double unzipSeconds = 0;
+    double syncSeconds = 0;
     for (auto _ : state)
     {
         fs::remove_all(root / "unzipped");
@@ -101,6 +103,11 @@ void ExtractTwoThousandFiles(benchmark::State& state)
         if (std::system(("unzip -q -o '" + archive + "' -d '" + (root / "unzipped").string() + "'").c_str()) != 0)
             state.SkipWithError("unzip failed");
         unzipSeconds += Seconds(unzipStart);
+        // The extraction puts its files on the disk before it writes its marker; unzip leaves them to the system.
+        const auto syncStart = std::chrono::steady_clock::now();
+        if (std::system(("sync -f '" + (root / "unzipped").string() + "'").c_str()) != 0)
+            state.SkipWithError("sync failed");
+        syncSeconds += Seconds(syncStart);
 
         fs::remove_all(data);
         completed = false;
@@ -108,10 +115,10 @@ void ExtractTwoThousandFiles(benchmark::State& state)
         archiver->CheckExtractResource();
         for (int frame = 0; frame < 100 && !completed; ++frame)
         {
-            application.GetWorld().BeginFrame(1.0 / 60);
-            application.GetWorld().Update();
+            application->GetWorld().BeginFrame(1.0 / 60);
+            application->GetWorld().Update();
             facade->Update();
-            application.GetWorld().LateUpdate();
+            application->GetWorld().LateUpdate();
             CorvaneEngine::ThreadManager::JoinWorkers();
         }
         const double seconds = Seconds(start);
@@ -120,16 +127,24 @@ void ExtractTwoThousandFiles(benchmark::State& state)
         engineSeconds += seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["unzip_ms"] = unzipSeconds * 1000 / static_cast<double>(state.iterations());
-    state.counters["ratio_to_unzip"] = engineSeconds / unzipSeconds;
+    const double iterations = static_cast<double>(state.iterations());
+    const double ratio = engineSeconds / unzipSeconds;
+    state.counters["unzip_ms"] = unzipSeconds * 1000 / iterations;
+    state.counters["ratio_to_unzip"] = ratio;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileCount * fileSize));
 
     archiver->RemoveExtractResourceHandler(&completed);
     CorvaneEngine::Archiver::Destroy();
     facade->RemoveManager(CorvaneEngine::Constant::THREAD_MANAGER);
     facade->Cleanup();
+    application.reset();
     Runtime::Log::SetEcho(true);
     fs::remove_all(root);
+    fmt::print("extraction of {} files, {:.0f} MiB: {:.0f} ms; unzip {:.0f} ms, ratio {:.2f}x, target 1.2x {}; "
+               "unzip and a sync of its files {:.0f} ms, ratio {:.2f}x\n",
+               fileCount, fileCount * fileSize / 1048576.0, engineSeconds * 1000 / iterations,
+               unzipSeconds * 1000 / iterations, ratio, ratio <= 1.2 ? "ok" : "OVER",
+               (unzipSeconds + syncSeconds) * 1000 / iterations, engineSeconds / (unzipSeconds + syncSeconds));
 }
 
 } // namespace
