@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -104,5 +105,20 @@ private:
     std::vector<std::thread> m_connections;
     std::thread m_acceptor;
 };
+
+/// Runs `step` until `done` holds, as a frame loop does, and answers whether it came. Gives up after 30 s, so that a
+/// fault fails the test rather than hanging it.
+template <class Step, class Done>
+bool StepUntil(Step step, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        step();
+    }
+    return true;
+}
 
 } // namespace Testing
