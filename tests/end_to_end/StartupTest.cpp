@@ -164,3 +164,21 @@ TEST_F(Startup, TheScriptsCanRestartThemselves)
     EXPECT_EQ(Count(run.output, "\nstarted yes\n"), 1) << run.output;
     EXPECT_EQ(Count(run.output, "shut down"), 2) << "the restart and the end";
 }
+
+TEST_F(Startup, ARunEndedDuringTheExtractionEndsCleanlyAndTheNextStartCompletesIt)
+{
+    const auto package = Pack();
+    // The logo waits 1.5 s of game time, 75 frames here; a few frames later the worker is extracting when the run
+    // ends, or has just finished.
+    for (const char* frames : {"76", "78", "80"})
+    {
+        std::filesystem::remove_all(home);
+        const auto cut =
+            Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", frames});
+        EXPECT_EQ(cut.status, 0) << cut.errors;
+        const bool finished = folder.Has("home/files/zentha/assets.txt");
+        const auto next = Play(package);
+        EXPECT_EQ(Count(next.output, extracted), finished ? 0 : 1) << next.output;
+        EXPECT_EQ(Count(next.output, "\nstarted 3\n"), 1) << next.output;
+    }
+}
