@@ -1,5 +1,6 @@
 #include "runtime/scene/World.h"
 
+#include "base/ScopeExit.h"
 #include "runtime/io/Log.h"
 
 #include <algorithm>
@@ -139,8 +140,13 @@ void World::MarkDestroyed(Component& component)
 template <class Visit>
 void World::ForEachActive(Visit visit)
 {
-    // Components added during the walk wait for the next frame; those destroyed during it are skipped.
-    const auto snapshot = m_components;
+    // Components added during the walk wait for the next frame; those destroyed during it are skipped. The outermost
+    // walk reuses one buffer, so that a frame allocates nothing.
+    std::vector<std::weak_ptr<Component>> local;
+    auto& snapshot = m_walkDepth == 0 ? m_walk : local;
+    snapshot.assign(m_components.begin(), m_components.end());
+    ++m_walkDepth;
+    const Base::ScopeExit leave([this] { --m_walkDepth; });
     for (const auto& weak : snapshot)
         if (const auto component = weak.lock())
             if (component->IsAlive() && component->m_awake && component->IsActiveAndEnabled())
