@@ -1,7 +1,6 @@
-#Every.cpp file below `folder`.
+# Every .cpp file below `folder`.
 function(zentha_sources result folder)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${
-    folder}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
