@@ -163,7 +163,8 @@ Runtime::Routine Archiver::Work()
         co_return;
     }
     co_await Runtime::EndOfFrame();
-    co_await UnzipData();
+    auto unzipping = UnzipData();
+    co_await unzipping;
 }
 
 Runtime::Routine Archiver::UnzipData()

@@ -411,10 +411,12 @@ Runtime::Routine ResourceManager::LoadRoutine(std::shared_ptr<LoadRequest> reque
         auto bundle = GetLoadedAssetBundle(request->assetBundle);
         if (!bundle)
         {
-            co_await LoadBundle(request->assetBundle, std::make_shared<std::vector<std::string>>());
+            auto loading = LoadBundle(request->assetBundle, std::make_shared<std::vector<std::string>>());
+            co_await loading;
             bundle = GetLoadedAssetBundle(request->assetBundle);
         }
-        co_await Complete(request, bundle);
+        auto completing = Complete(request, bundle);
+        co_await completing;
     }
     catch (const std::exception& error)
     {
@@ -429,7 +431,10 @@ Runtime::Routine ResourceManager::LoadBundle(std::string name, std::shared_ptr<s
     for (const auto& dependency : Dependencies(name))
         if (!m_loadAssetMapping.contains(dependency) &&
             std::find(path->begin(), path->end(), dependency) == path->end())
-            co_await LoadBundle(dependency, path);
+        {
+            auto loading = LoadBundle(dependency, path);
+            co_await loading;
+        }
     path->pop_back();
     // A bundle that is open already, though a dependency of it is missing, is not opened a second time.
     if (m_loadAssetMapping.contains(name))
@@ -438,7 +443,8 @@ Runtime::Routine ResourceManager::LoadBundle(std::string name, std::shared_ptr<s
     if (!IsFile(file))
         co_return;
     const auto load = Runtime::AssetBundle::LoadFromFileAsync(file, GetWorld().GetClock());
-    co_await Runtime::WaitFor(load);
+    auto loaded = Runtime::WaitFor(load);
+    co_await loaded;
     if (auto bundle = load->Bundle())
         m_loadAssetMapping[name] = std::move(bundle);
 }
@@ -460,7 +466,8 @@ Runtime::Routine ResourceManager::Complete(std::shared_ptr<LoadRequest> request,
         for (const auto& name : request->assetNames)
         {
             const auto load = bundle->LoadAssetAsync(name, GetWorld().GetClock());
-            co_await Runtime::WaitFor(load);
+            auto loaded = Runtime::WaitFor(load);
+            co_await loaded;
             auto asset = load->GetAsset();
             assets.push_back(asset && request->kind(*asset) ? std::move(asset) : nullptr);
         }

@@ -94,7 +94,8 @@ Runtime::Routine Engine::CheckAppVersion()
     const auto request =
         Runtime::WebRequest::Get(GameConfigure::Instance().GetAssetStreamsVersionFilePath())->SendWebRequest();
     Runtime::Log::Error("开始请求 mAssetStreamsVersionText");
-    co_await Runtime::WaitFor(request);
+    auto done = Runtime::WaitFor(request);
+    co_await done;
     Runtime::Log::Error("获得mAssetStreamsVersionText");
     GameConfigure::Instance().mAssetStreamsVersionText.clear();
     GameConfigure::Instance().ReadVersionTxt(true);
