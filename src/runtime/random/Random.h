@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Runtime
+{
+
+/// The engine's global random generator. Seeded from the system at start-up; a test or a scripted run seeds it with
+/// `InitState` to replay the same draws. Main thread only.
+class Random
+{
+public:
+    static void InitState(std::uint32_t seed);
+    /// In [0, 1], both ends included.
+    static float Value();
+    /// In [minInclusive, maxExclusive); `minInclusive` when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    /// In [min, max], both ends included.
+    static float Range(float min, float max);
+};
+
+} // namespace Runtime
