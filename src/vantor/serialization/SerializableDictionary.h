@@ -22,7 +22,7 @@ public:
     {
         std::string key;
         std::string value;
-        BOOST_DESCRIBE_STRUCT(Entry, (), (key, value))
+        BOOST_DESCRIBE_CLASS(Entry, (), (key, value), (), ())
     };
     using Map = tsl::ordered_map<std::string, std::string>;
 
