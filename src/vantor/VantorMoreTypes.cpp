@@ -1,0 +1,23 @@
+#include "vantor/VantorMoreTypes.h"
+
+#include "runtime/types/TypeRegistry.h"
+#include "vantor/io/LogWriter.h"
+#include "vantor/pooling/ObjectPool.h"
+#include "vantor/reflection/ImportMarks.h"
+#include "vantor/tags/SceneObjectTag.h"
+
+namespace Vantor
+{
+
+void RegisterMoreTypes()
+{
+    if (Runtime::TypeRegistry::Instance().Find<LogWriter>())
+        return;
+    ImportMarks::MarkAssembly("Vantor");
+    LogWriter::RegisterType();
+    SceneObjectTag::RegisterType();
+    PoolableObject::RegisterType();
+    ObjectPool::RegisterType();
+}
+
+} // namespace Vantor
