@@ -24,7 +24,7 @@ private:
 
 constexpr int callsPerRun = 1000;
 
-// --- A cached function called from C++ -------------------------------------------------------------------------------
+// A cached function called from C++.
 
 void CachedFunctionCall(benchmark::State& run)
 {
@@ -52,7 +52,7 @@ void BarePcall(benchmark::State& run)
 }
 BENCHMARK(BarePcall);
 
-// --- A method called from Lua ----------------------------------------------------------------------------------------
+// A method called from Lua.
 
 // The loop runs in Lua; one benchmark iteration is `callsPerRun` calls.
 const char* const loop = R"(

@@ -1,6 +1,11 @@
 #include "bindings/Modules.h"
 
+#include "bindings/Bindings.h"
+#include "corvane/CorvaneTypes.h"
+#include "game/GameTypes.h"
+#include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
+#include "vantor/VantorTypes.h"
 
 namespace Bindings
 {
@@ -8,6 +13,10 @@ namespace Bindings
 void RegisterModules()
 {
     Runtime::RegisterTypes();
+    CorvaneEngine::RegisterTypes();
+    Game::RegisterTypes();
+    Vantor::RegisterTypes();
+    Game::GameLuaManager::SetBinder(&BindAll);
 }
 
 } // namespace Bindings

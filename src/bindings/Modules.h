@@ -3,8 +3,8 @@
 namespace Bindings
 {
 
-/// Registers the run-time types of every module, lowest layer first. The player calls it once, before it loads a
-/// scene.
+/// Registers the run-time types of every module, lowest layer first, and what Lua sees of them. The player calls it
+/// once, before it loads a scene.
 void RegisterModules();
 
 } // namespace Bindings

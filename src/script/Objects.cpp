@@ -115,11 +115,23 @@ int ObjectToString(lua_State* L)
     if (!handle.object->IsAlive())
         lua_pushfstring(L, "%s (destroyed)", handle.cls->qualified.c_str());
     else
-        lua_pushstring(L, handle.object->ToString().c_str());
+    {
+        std::string text;
+        try
+        {
+            text = handle.object->ToString();
+        }
+        catch (const std::exception& error)
+        {
+            text = handle.cls->qualified + " (" + error.what() + ")";
+        }
+        lua_pushlstring(L, text.data(), text.size());
+    }
     return 1;
 }
 
-// The class table reads class-wide properties, then falls back to its first base, so that statics are inherited.
+// The class table reads class-wide properties, then the instance methods (`Class.Method(object, ...)` is a call
+// too), then falls back to its first base, so that class-wide members are inherited.
 int IndexStatic(lua_State* L)
 {
     const auto& cls = *static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -131,6 +143,8 @@ int IndexStatic(lua_State* L)
         lua_call(L, 0, 1);
         return 1;
     }
+    if (FindMember(L, cls, &ClassInfo::methodsRef, 2))
+        return 1;
     if (cls.bases.empty() || cls.bases.front()->tableRef == LUA_NOREF)
         return 0;
     PushRef(L, cls.bases.front()->tableRef);

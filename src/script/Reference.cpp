@@ -9,11 +9,12 @@ Reference::Reference(lua_State* L, int index)
 {
     Detail::Core& core = Detail::Core::Of(L);
     m_core = core.weak_from_this();
+    m_identity = lua_topointer(L, index);
     lua_pushvalue(L, index);
     m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-Reference::Reference(const Reference& other) : m_core(other.m_core)
+Reference::Reference(const Reference& other) : m_core(other.m_core), m_identity(other.m_identity)
 {
     if (const auto core = other.Open())
     {
@@ -31,7 +32,9 @@ Reference& Reference::operator=(const Reference& other)
 }
 
 Reference::Reference(Reference&& other) noexcept
-    : m_core(std::move(other.m_core)), m_ref(std::exchange(other.m_ref, LUA_NOREF))
+    : m_core(std::move(other.m_core)),
+      m_ref(std::exchange(other.m_ref, LUA_NOREF)),
+      m_identity(std::exchange(other.m_identity, nullptr))
 {}
 
 Reference& Reference::operator=(Reference&& other) noexcept
@@ -41,6 +44,7 @@ Reference& Reference::operator=(Reference&& other) noexcept
         Release();
         m_core = std::move(other.m_core);
         m_ref = std::exchange(other.m_ref, LUA_NOREF);
+        m_identity = std::exchange(other.m_identity, nullptr);
     }
     return *this;
 }
@@ -52,6 +56,7 @@ void Reference::Release()
         luaL_unref(core->Main(), LUA_REGISTRYINDEX, m_ref);
     m_core.reset();
     m_ref = LUA_NOREF;
+    m_identity = nullptr;
 }
 
 bool Reference::IsValid() const

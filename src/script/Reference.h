@@ -93,6 +93,10 @@ public:
     /// Pushes the value, or nil when it belongs to another interpreter or to none.
     void Push(lua_State* L) const;
 
+    /// The same for every reference to the same table or function, so that the function that added a handler to an
+    /// event can also remove it.
+    const void* Identity() const { return m_identity; }
+
 protected:
     /// Takes a reference to the value at `index`.
     Reference(lua_State* L, int index);
@@ -102,6 +106,7 @@ protected:
 
     std::weak_ptr<Detail::Core> m_core;
     int m_ref = LUA_NOREF;
+    const void* m_identity = nullptr;
 };
 
 /// A Lua function held from C++. A call after its interpreter has gone does nothing and answers nothing.

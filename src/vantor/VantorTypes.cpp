@@ -25,6 +25,7 @@ void RegisterTypes()
     auto& analytics = AnalyticsLink::Get();
     analytics.removeConsumer = &AnalyticsService::RemoveConsumer;
     analytics.resetService = &AnalyticsService::ResetService;
+    analytics.canRequestAdvertisingIdentifier = [] { return AnalyticsService::canRequestAdvertisingIdentifier; };
 }
 
 } // namespace Vantor

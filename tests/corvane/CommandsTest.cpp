@@ -153,3 +153,20 @@ TEST_F(Commands, LuaMayRemoveTheLuaManagerThatIsCallingIt)
     EXPECT_EQ(lua.calls, (Strings{"CE.Director.OnUpdate()", "after removal"}));
     EXPECT_FALSE(facade->LuaManager());
 }
+
+TEST_F(Commands, AMisshapenEventEndsTheFramesPassAndWhatFollowsComesNextFrameInOrder)
+{
+    facade->TimerManager()->Schedule(0, 2);
+    facade->NetworkManager()->AddEvent("4", "not a packet");
+    facade->NetworkManager()->AddEvent("4", NetpackMessage::Create(2, "after"));
+    facade->ResourceManager()->AddEvent("1", "bundle");
+    EXPECT_THROW(facade->Update(), Base::CastError);
+    EXPECT_EQ(Lua().Functions(), Strings{"CE.TimerHandler.OnSchedule(10001)"});
+    Lua().calls.clear();
+    facade->Update();
+    EXPECT_EQ(Lua().Functions(), (Strings{
+                                     "CE.TimerHandler.OnSchedule(10001)",
+                                     "CE.MsgHandler.OnSocket(4, 2, after)",
+                                     "CE.ResourceHandler.OnResourceWasAwakened(1, bundle)",
+                                 }));
+}

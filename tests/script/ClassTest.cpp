@@ -57,6 +57,10 @@ public:
     }
     Facing Face(Facing facing) const { return facing; }
     static std::shared_ptr<Shape> AsShape(std::shared_ptr<Circle> circle) { return circle; }
+    void OnChange(std::function<int(int)> handler) { m_handler = std::move(handler); }
+    int Change(int value) const { return m_handler ? m_handler(value) : -1; }
+
+    std::function<int(int)> m_handler;
 
     double radius = 1;
 };
@@ -94,6 +98,8 @@ protected:
             .Method<static_cast<std::string (Circle::*)(const std::string&) const>(&Circle::Describe),
                     static_cast<std::string (Circle::*)(const std::string&, int) const>(&Circle::Describe)>("Describe")
             .Method<&Circle::Face>("Face")
+            .Method<&Circle::OnChange>("OnChange")
+            .Method<&Circle::Change>("Change")
             .Static<&Circle::AsShape>("AsShape")
             .Field<&Circle::radius>("radius")
             .Enum<Runtime::Facing>("Facing");
@@ -133,6 +139,24 @@ TEST_F(Binding, ScriptsCallMethodsAndReadAndWriteProperties)
     EXPECT_EQ(Run<int>("return it:Face(Runtime.Circle.Facing.default)", circle), 2);
     EXPECT_EQ(Run<double>("return Runtime.Circle(4):Area() + Runtime.Circle():Area()"), 51);
     EXPECT_EQ(Run<int>("return Runtime.Shape.Fresh.Size"), 1);
+    EXPECT_EQ(Run<int>("return Runtime.Circle.Grow(it, 1)", circle), 8);
+}
+
+TEST_F(Binding, CoroutinesCallBindingsAndStoredCallbacks)
+{
+    const auto circle = std::make_shared<Circle>();
+    EXPECT_EQ(Run<int>(R"(
+        local routine = coroutine.wrap(function()
+            it:OnChange(function(value) return value * 2 end)
+            coroutine.yield(it:Grow(1) + it:Change(5))
+            return it:Grow(10)
+        end)
+        return routine() + routine())",
+                       circle),
+              2 + 10 + 12);
+    // The stored callback outlives the coroutine that gave it, and runs on the main thread.
+    EXPECT_EQ(circle->Change(21), 42);
+    EXPECT_EQ(Run<int>("return it:Change(4)", circle), 8);
 }
 
 TEST_F(Binding, AnObjectArrivesAsItsMostDerivedClassAndIsEqualToItself)

@@ -108,7 +108,7 @@ TEST_F(RapidJson, DumpsAndLoadsFiles)
               R"({"list":[1,2]})");
     EXPECT_EQ(folder.Read("saved.json"), R"({"list":[1,2]})");
     EXPECT_THAT(Text("local value, message = json.load(path .. '.missing') return message"),
-                HasSubstr("cannot be read"));
+                HasSubstr("saved.json.missing"));
 }
 
 } // namespace

@@ -20,6 +20,8 @@ TEST(Function, IsCalledWithArgumentsAndAnswersItsResults)
     ASSERT_TRUE(join);
     EXPECT_EQ(join->Call<std::string>("x", 2, true), "x2true");
     EXPECT_FALSE(lua.GetFunction("Missing"));
+    EXPECT_EQ(join->Identity(), lua.GetFunction("Join")->Identity());
+    EXPECT_NE(join->Identity(), lua.Run<Script::Function>("return function() end", "chunk").Identity());
     EXPECT_THROW(lua.GetTable("Join"), Base::CastError);
 
     lua.Run("function Fail() error('no luck') end", "chunk");

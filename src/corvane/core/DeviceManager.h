@@ -18,7 +18,6 @@ public:
     virtual bool OpenCamera() = 0;
     virtual bool OpenAlbum() = 0;
 
-protected:
     void OnEventNotify(const std::string& eventID, const Base::Value& data) override;
 };
 

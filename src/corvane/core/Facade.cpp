@@ -177,6 +177,9 @@ std::shared_ptr<T> Facade::Cached(Runtime::Ref<T>& cache, const char* key)
     if (auto manager = cache.Lock())
         return manager;
     auto manager = GetManager<T>(key);
+    // A manager destroyed behind the facade's back is still registered, but reads as none like any destroyed one.
+    if (manager && !manager->IsAlive())
+        return nullptr;
     cache = manager;
     return manager;
 }

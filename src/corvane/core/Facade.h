@@ -45,11 +45,11 @@ public:
 
     void Startup();
     void Shutdown();
-    void Update();
-    void LateUpdate();
-    void Dump();
     /// Restarts the engine in the game's facade; nothing here.
     virtual void Restartup() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void Dump();
     /// Memory is returned as it is released; there is nothing to collect.
     void Collect() {}
 

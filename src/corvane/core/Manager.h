@@ -108,10 +108,12 @@ public:
     void SendMessageCommand(std::string name, Base::Value body);
     void SendMessageCommand(IMessage& message);
 
+    /// The per-event hook of the drain; nothing in the base.
+    virtual void OnEventNotify(const std::string& eventID, const Base::Value& data);
+
 protected:
     virtual void OnLoaded() {}
     virtual void OnStart() {}
-    virtual void OnEventNotify(const std::string& eventID, const Base::Value& data);
 
 private:
     void Awake() final { OnLoaded(); }

@@ -60,7 +60,7 @@ public:
         static constexpr const char* JSON = ".json";
         static constexpr const char* PLIST = ".plist";
         /// The engine's object templates.
-        static constexpr const char* PREFAB = ".prefab";
+        static constexpr const char* TEMPLATE = ".template";
     };
 
     /// The writable data folder: on a phone the persistent-data folder + "/" + the lower-case application name; in the

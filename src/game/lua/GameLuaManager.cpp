@@ -50,7 +50,14 @@ std::string ToPackagePath(std::string folder)
     return folder + "?.lua";
 }
 
+GameLuaManager::Binder binder = nullptr;
+
 } // namespace
+
+void GameLuaManager::SetBinder(Binder newBinder)
+{
+    binder = newBinder;
+}
 
 GameLuaManager::GameLuaManager() = default;
 
@@ -77,6 +84,8 @@ void GameLuaManager::Startup()
     m_luaState->AddBuiltin("lpeg", Script::OpenLpeg);
     m_luaState->AddBuiltin("pb", Script::OpenPb);
     m_luaState->AddBuiltin("ffi", Script::OpenFfi);
+    if (binder)
+        binder(*m_luaState);
 
     if (!CorvaneEngine::Environment::DEBUG_MODE)
         m_luaLoader->AddSearchPath(ToPackagePath(CorvaneEngine::Resource::DATA_PATH()), false);

@@ -42,6 +42,11 @@ public:
     void Startup() override;
     void Shutdown() override;
 
+    /// What Lua sees of the host, declared by the bindings layer above this one: run on every new state, before any
+    /// script.
+    using Binder = void (*)(Script::State&);
+    static void SetBinder(Binder binder);
+
     /// The state, for the bindings and tests; raises before `Startup` and after `Shutdown`.
     Script::State& State() const;
     LuaLoader* Loader() const { return m_luaLoader.get(); }

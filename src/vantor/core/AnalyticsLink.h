@@ -13,8 +13,17 @@ struct AnalyticsLink
     bool (*removeConsumer)(Base::Object& consumer) = nullptr;
     /// Resets the service with the framework.
     void (*resetService)(bool clearConsumers, bool clearPreprocessors) = nullptr;
+    /// Whether the device services may ask for the advertising identifier.
+    bool (*canRequestAdvertisingIdentifier)() = nullptr;
 
     static AnalyticsLink& Get();
+
+    /// The service's switch, which is on from the start of the process.
+    static bool CanRequestAdvertisingIdentifier()
+    {
+        const auto ask = Get().canRequestAdvertisingIdentifier;
+        return !ask || ask();
+    }
 };
 
 } // namespace Vantor

@@ -73,48 +73,4 @@ private:
     static inline std::weak_ptr<T> s_instance;
 };
 
-/// The same for a plain object: made through `GetOrConstruct` (or `Create`), which registers it.
-template <class T>
-class Singleton : public Base::Object, public IDisposable
-{
-public:
-    static std::shared_ptr<T> instance() { return s_instance; }
-    static bool exists() { return s_instance != nullptr; }
-
-    /// The instance, made with the parameterless constructor when there is none.
-    static std::shared_ptr<T> GetOrConstruct()
-    {
-        if (s_instance)
-            return s_instance;
-        return Create();
-    }
-
-    /// A new object, registered unless an instance exists already (then it is reported and left unregistered).
-    template <class... Arguments>
-    static std::shared_ptr<T> Create(Arguments&&... arguments)
-    {
-        auto made = std::make_shared<T>(std::forward<Arguments>(arguments)...);
-        if (s_instance && s_instance != made)
-        {
-            Runtime::Log::Error("There exists two copies of " + Base::ClassName(typeid(T)));
-            return made;
-        }
-        s_instance = made;
-        SingletonUtility::RegisterSingleton(*made);
-        return made;
-    }
-
-    void Dispose() override
-    {
-        if (s_instance.get() != static_cast<T*>(this))
-            return;
-        SingletonUtility::RemoveSingleton(*this);
-        // Last: the instance may hold the only share in this object.
-        const auto keep = std::exchange(s_instance, nullptr);
-    }
-
-private:
-    static inline std::shared_ptr<T> s_instance;
-};
-
 } // namespace Vantor

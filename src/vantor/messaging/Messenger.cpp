@@ -182,8 +182,11 @@ void Messenger::Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDi
         CallAll(entry->listeners);
         if (!entry->listenersWithParameters.empty())
             CallAll(entry->listenersWithParameters, dictionary());
-        auto oneTime = std::exchange(entry->oneTimeListeners, {});
-        auto oneTimeWithParameters = std::exchange(entry->oneTimeListenersWithParameters, {});
+        if (entry->oneTimeListeners.empty() && entry->oneTimeListenersWithParameters.empty())
+            continue;
+        // Both slots are emptied before either runs, so that none of them runs twice, even after an error.
+        const auto oneTime = std::exchange(entry->oneTimeListeners, {});
+        const auto oneTimeWithParameters = std::exchange(entry->oneTimeListenersWithParameters, {});
         CallAll(oneTime);
         if (!oneTimeWithParameters.empty())
             CallAll(oneTimeWithParameters, dictionary());

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <typeindex>
 
 namespace Vantor
 {
@@ -130,6 +131,7 @@ void SystemLoader::RegisterSystem(ILoadableSystem& system)
     {
         auto entry = std::make_unique<LoadableEntry>();
         entry->system = Base::Share(system);
+        entry->type = Runtime::TypeRegistry::Instance().Find(std::type_index(typeid(system)));
         ListOf(status).push_back(entry.get());
         m_allSystems.push_back(std::move(entry));
     }
@@ -237,14 +239,10 @@ void SystemLoader::OnDestroy()
 
 std::shared_ptr<ILoadableSystem> SystemLoader::GetSystem(const Runtime::TypeInfo& type, bool allowPolymorphism) const
 {
-    const auto& registry = Runtime::TypeRegistry::Instance();
     for (const auto& list : m_systemsByType)
         for (const LoadableEntry* entry : list)
-        {
-            const auto* actual = registry.Find(std::type_index(typeid(*entry->system)));
-            if (actual && (actual == &type || (allowPolymorphism && actual->IsA(type))))
+            if (entry->type && (entry->type == &type || (allowPolymorphism && entry->type->IsA(type))))
                 return entry->system;
-        }
     return nullptr;
 }
 

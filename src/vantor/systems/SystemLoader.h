@@ -27,6 +27,8 @@ namespace Vantor
 struct LoadableEntry
 {
     std::shared_ptr<ILoadableSystem> system;
+    /// The system's registered class, or none when its class is not registered.
+    const Runtime::TypeInfo* type = nullptr;
     /// Real seconds since start-up when the system's start began and, once it ended, when it ended; only while load
     /// times are collected.
     std::optional<double> startedAt;

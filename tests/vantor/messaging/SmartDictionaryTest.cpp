@@ -93,6 +93,8 @@ TEST(SmartDictionary, ReadsLenientlyAndLogsWhatDoesNotConvert)
     dictionary.Set("key", HashedString("kind"));
     EXPECT_EQ(dictionary.GetValue<std::string>("key"), "kind");
     EXPECT_EQ(dictionary.GetValue<HashedString>("key").ToString(), "kind");
+    EXPECT_EQ(dictionary.GetValue<std::optional<HashedString>>("name"), HashedString("level"));
+    EXPECT_EQ(dictionary.GetValue<std::optional<HashedString>>("seven"), std::nullopt);
     EXPECT_THROW(dictionary.At("missing"), Base::ArgumentError);
     EXPECT_THROW(dictionary.Set(HashedString(), 1), Base::ArgumentError);
 }

@@ -26,6 +26,9 @@ public:
     double Now() const override { return 1; }
 };
 
+class Plain : public Runtime::Component
+{};
+
 // Depends on what scene data names.
 class Named : public Vantor::BehaviourSystemWithExplicitDependencies<Named>
 {
@@ -145,10 +148,24 @@ TEST_F(DependencyTest, ResolvesNamedDependenciesAndReportsTheUnknown)
     EXPECT_EQ(fresh.namedDependencies[1], std::nullopt);
 }
 
+TEST_F(DependencyTest, AReferencedSystemIsAStrongDependencyAndAnyOtherComponentIsReported)
+{
+    auto a = Add<Probe<1>>([](auto& probe) { probe.startMode = Probe<1>::neverReport; });
+    auto plain = Add<Plain>([](auto&) {});
+    auto named = Add<Named>([&](Named& system) {
+        system.referencedDependencies = {Runtime::Ref<Runtime::Component>(a), Runtime::Ref<Runtime::Component>(plain)};
+    });
+    Frame(world);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "Named depends on the type \"" + Base::FullClassName(typeid(Plain)) +
+                                                     "\", but that type is either unknown"));
+    EXPECT_EQ(named->systemStatus(), SystemStatus::waitingForDependencies);
+    a->SetSystemStatus(SystemStatus::ready);
+    EXPECT_EQ(named->systemStatus(), SystemStatus::waitingToInitialize);
+}
+
 TEST_F(DependencyTest, AServiceDependencyIsMetWhenTheServiceIsAdded)
 {
-    const auto* clock = Runtime::TypeRegistry::Instance().Find<IClock>();
-    auto dependant = Add<Probe<1>>([&](auto& probe) { probe.servicesNeeded = {clock}; });
+    auto dependant = Add<Probe<1>>([&](auto& probe) { probe.needsServices = {"Test.IClock"}; });
     Frame(world);
     EXPECT_EQ(dependant->systemStatus(), SystemStatus::waitingForDependencies);
     Vantor::ServiceProvider::DefaultProvider()->AddService<IClock>(std::make_shared<FixedClock>());
@@ -175,6 +192,14 @@ TEST_F(DependencyTest, PreparingAgainMovesASystemToTheNewLoader)
     EXPECT_EQ(next->GetSystemsCountByStatus(SystemStatus::waitingToInitialize), 1u);
     EXPECT_EQ(loader->GetSystemsCountByStatus(SystemStatus::waitingForDependencies), 1u)
         << "the old loader no longer hears the system";
+}
+
+TEST_F(DependencyTest, AClassThatDependsOnAnUnknownTypeNeverRegisters)
+{
+    auto probe = Add<Probe<1>>([](auto& each) { each.dependsOn = {"Test.Nowhere"}; });
+    Frame(world);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "The system type \"Test.Nowhere\" is unknown"));
+    EXPECT_EQ(loader->totalSystemCount(), 0u);
 }
 
 TEST_F(DependencyTest, PreparingWithoutALoaderRaises)

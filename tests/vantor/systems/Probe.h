@@ -37,7 +37,8 @@ public:
     /// Full names of the systems it depends on.
     std::vector<std::string> dependsOn;
     std::vector<std::string> weakDependsOn;
-    std::vector<const Runtime::TypeInfo*> servicesNeeded;
+    /// Full names of the service interfaces it needs.
+    std::vector<std::string> needsServices;
 
     int initializeCalls = 0;
 
@@ -47,8 +48,8 @@ public:
             attributes.systems.push_back(Vantor::DependsOnSystemAttribute::Named(name));
         for (const auto& name : weakDependsOn)
             attributes.systems.push_back(Vantor::DependsOnSystemAttribute::Named(name, true));
-        for (const auto* type : servicesNeeded)
-            attributes.services.push_back({type});
+        for (const auto& name : needsServices)
+            attributes.services.push_back({Runtime::TypeRegistry::Instance().Find(name)});
     }
 
     void InitializeSystem() override
@@ -88,7 +89,7 @@ protected:
 private:
     int m_framesLeft = 0;
 
-    BOOST_DESCRIBE_CLASS(Probe, (), (startMode, framesToReady, dependsOn, weakDependsOn), (), ())
+    BOOST_DESCRIBE_CLASS(Probe, (), (startMode, framesToReady, dependsOn, weakDependsOn, needsServices), (), ())
 };
 
 inline void RegisterProbes()

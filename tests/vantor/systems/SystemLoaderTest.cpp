@@ -113,6 +113,20 @@ TEST_F(SystemLoaderTest, WaitsForAFreePlaceUnderTheParallelLimit)
     EXPECT_EQ(finished.count, 1);
 }
 
+TEST_F(SystemLoaderTest, MeasuresEachStartWhenAskedTo)
+{
+    loader->collectLoadTimes = true;
+    loader->useVerboseLogging = true;
+    Add<Probe<1>>([](auto& probe) {
+        probe.startMode = Probe<1>::readyLater;
+        probe.framesToReady = 3;
+    });
+    Frames(6);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Info, "Probe<1> registered with status waitingToInitialize"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Info, "Probe<1> status changed to initializing in 0.00 seconds"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Info, "Probe<1> status changed to ready in 0.50 seconds"));
+}
+
 TEST_F(SystemLoaderTest, ASystemThatRaisesFailsAndTheLoaderStillFinishes)
 {
     Add<Probe<1>>([](auto& probe) { probe.startMode = Probe<1>::raise; });

@@ -1,0 +1,15 @@
+#include "bindings/Bindings.h"
+
+namespace Bindings
+{
+
+void BindAll(Script::State& state)
+{
+    // Lower layers first: a class's bases must be bound before it.
+    BindRuntime(state);
+    BindCorvaneCore(state);
+    BindAssets(state);
+    BindGameLua(state);
+}
+
+} // namespace Bindings

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Script
+{
+class State;
+}
+
+namespace Bindings
+{
+
+/// Declares to a new Lua state every class, member and enumeration that scripts reach, area by area.
+void BindAll(Script::State& state);
+
+// One function an area, each in its own file below this folder.
+void BindRuntime(Script::State& state);
+void BindCorvaneCore(Script::State& state);
+void BindAssets(Script::State& state);
+void BindGameLua(Script::State& state);
+
+} // namespace Bindings
