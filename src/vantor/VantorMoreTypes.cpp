@@ -3,9 +3,12 @@
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
+#include "vantor/device/KnownDeviceSystem.h"
+#include "vantor/device/NativeDevice.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
+#include "vantor/reflection/TypeImporter.h"
 #include "vantor/tags/SceneObjectTag.h"
 
 namespace Vantor
@@ -15,9 +18,14 @@ void RegisterMoreTypes()
 {
     if (Runtime::TypeRegistry::Instance().Find<LogWriter>())
         return;
+    auto& registry = Runtime::TypeRegistry::Instance();
     ImportMarks::MarkAssembly("Vantor");
+    registry.Register<INativeDeviceBridge>("Vantor");
+    ImportMarks::MarkImportable(registry.Register<AndroidDeviceBridge, INativeDeviceBridge>("Vantor"),
+                                ImportableTypeMethod::instantiate);
     LocalAssetLoader::RegisterType();
     OrphanVariablesBootstrap::RegisterType();
+    KnownDeviceSystem::RegisterType();
     LogWriter::RegisterType();
     SceneObjectTag::RegisterType();
     PoolableObject::RegisterType();
