@@ -3,7 +3,7 @@
 #include "base/Text.h"
 #include "base/TextFormat.h"
 #include "runtime/device/DeviceServices.h"
-#include "vantor/analytics/AnalyticsService.h"
+#include "vantor/core/AnalyticsLink.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/buildinfo/VantorInfo.h"
 #include "vantor/systems/LoadableSystemTypes.h"
@@ -44,7 +44,7 @@ void KnownDeviceSystem::InitializeSystem()
         SetSystemStatus(SystemStatus::failed);
         return;
     }
-    if (AnalyticsService::canRequestAdvertisingIdentifier &&
+    if (AnalyticsLink::CanRequestAdvertisingIdentifier() &&
         Runtime::DeviceServices::RequestAdvertisingIdentifierAsync(
             *this, Base::WhileAlive(*this, [this](const std::string& id, bool tracking, const std::string& error) {
                 OnAdvertisingIdFound(id, tracking, error);
