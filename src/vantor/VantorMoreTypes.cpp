@@ -1,6 +1,7 @@
 #include "vantor/VantorMoreTypes.h"
 
 #include "runtime/types/TypeRegistry.h"
+#include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
 #include "vantor/device/KnownDeviceSystem.h"
@@ -26,6 +27,7 @@ void RegisterMoreTypes()
     LocalAssetLoader::RegisterType();
     OrphanVariablesBootstrap::RegisterType();
     KnownDeviceSystem::RegisterType();
+    AssetBundleSystem::RegisterType();
     LogWriter::RegisterType();
     SceneObjectTag::RegisterType();
     PoolableObject::RegisterType();
