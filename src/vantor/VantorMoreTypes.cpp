@@ -1,6 +1,7 @@
 #include "vantor/VantorMoreTypes.h"
 
 #include "runtime/types/TypeRegistry.h"
+#include "vantor/advertisement/EditorAdvertisementProvider.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
@@ -28,6 +29,7 @@ void RegisterMoreTypes()
     OrphanVariablesBootstrap::RegisterType();
     KnownDeviceSystem::RegisterType();
     AssetBundleSystem::RegisterType();
+    EditorAdvertisementProvider::RegisterType();
     LogWriter::RegisterType();
     SceneObjectTag::RegisterType();
     PoolableObject::RegisterType();
