@@ -1,5 +1,6 @@
 // A dispatch on the message bus against the floor it is held to: ten listeners called directly. The dispatch to ten
 // observers must take at most five times as long as TenDirectCalls.
+#include "Figures.h"
 #include "vantor/messaging/Messenger.h"
 
 #include <benchmark/benchmark.h>
@@ -88,3 +89,10 @@ BENCHMARK(TenDirectCalls);
 BENCHMARK(DispatchToTenObservers);
 BENCHMARK(DispatchToTenSharedObservers);
 BENCHMARK(DispatchWithParametersToTenObservers);
+
+namespace
+{
+const Bench::Figures figures{
+    {"message dispatch to ten observers vs ten std::function calls", "DispatchToTenObservers", "TenDirectCalls", 5.0},
+};
+} // namespace

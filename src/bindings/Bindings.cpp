@@ -9,7 +9,9 @@ void BindAll(Script::State& state)
     BindRuntime(state);
     BindCorvaneCore(state);
     BindAssets(state);
+    BindUpdate(state);
     BindGameLua(state);
+    BindHelpers(state);
 }
 
 } // namespace Bindings

@@ -15,6 +15,8 @@ void BindAll(Script::State& state);
 void BindRuntime(Script::State& state);
 void BindCorvaneCore(Script::State& state);
 void BindAssets(Script::State& state);
+void BindUpdate(Script::State& state);
 void BindGameLua(Script::State& state);
+void BindHelpers(Script::State& state);
 
 } // namespace Bindings

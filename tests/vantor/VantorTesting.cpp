@@ -1,5 +1,6 @@
 #include "vantor/VantorTesting.h"
 
+#include "runtime/types/RuntimeTypes.h"
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/VantorTypes.h"
 
@@ -10,9 +11,9 @@ namespace VantorTesting
 
 void RegisterTypes()
 {
-    auto& registry = Runtime::TypeRegistry::Instance();
-    if (!registry.Find<Runtime::Component>())
-        registry.Register<Runtime::Component>("Runtime");
+    // Once a process, as the player does it; CTest runs each test in a process of its own, a test binary all of them.
+    if (!Runtime::TypeRegistry::Instance().Find<Runtime::Component>())
+        Runtime::RegisterTypes();
     Vantor::RegisterTypes();
 }
 

@@ -10,7 +10,7 @@
 namespace VantorTesting
 {
 
-/// The runtime's component base and the framework's classes, once a process.
+/// The runtime's classes and the framework's, once a process.
 void RegisterTypes();
 
 /// One frame of `seconds`, game and real time alike.

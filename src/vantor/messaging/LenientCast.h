@@ -88,10 +88,26 @@ std::optional<T> FromInteger(const ParsedInteger& parsed)
     }
 }
 
+/// A floating value in a narrower floating type; beyond its range it becomes an infinity, as the platform has it.
+template <class T, class Source>
+T NarrowFloat(Source value)
+{
+    if constexpr (sizeof(T) < sizeof(Source))
+    {
+        if (value > static_cast<Source>(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::infinity();
+        if (value < static_cast<Source>(std::numeric_limits<T>::lowest()))
+            return -std::numeric_limits<T>::infinity();
+    }
+    return static_cast<T>(value);
+}
+
 template <class T, class Source>
 std::optional<T> ConvertNumber(Source value)
 {
-    if constexpr (std::is_floating_point_v<T>)
+    if constexpr (std::is_floating_point_v<T> && std::is_floating_point_v<Source>)
+        return NarrowFloat<T>(value);
+    else if constexpr (std::is_floating_point_v<T>)
         return static_cast<T>(value);
     else if constexpr (std::is_integral_v<Source>)
         return std::in_range<T>(value) ? std::optional<T>(static_cast<T>(value)) : std::nullopt;
@@ -176,7 +192,7 @@ std::optional<T> StandardConversion(const Base::Value& value)
             else
             {
                 const auto parsed = ParseFloat(value.Get<std::string>());
-                return parsed ? std::optional<T>(static_cast<T>(*parsed)) : std::nullopt;
+                return parsed ? std::optional<T>(NarrowFloat<T>(*parsed)) : std::nullopt;
             }
         default:
             return std::nullopt;

@@ -1,6 +1,9 @@
 #include "vantor/messaging/Messenger.h"
 
 #include "base/Errors.h"
+#include "base/ScopeExit.h"
+
+#include <tsl/ordered_map.h>
 
 #include <optional>
 
@@ -15,9 +18,9 @@ namespace
 struct Entry
 {
     const IMessageObserver* observer = nullptr;
-    // Keeps the observer in memory while a dispatch calls it, when it is a shared object; empty otherwise.
-    std::weak_ptr<const Base::Object> owner;
-    bool shared = false;
+    // A shared observer stays in memory for as long as it listens, and for the dispatches that still call it after it
+    // left: the bus never notices by itself that an observer has gone, so one that never leaves keeps hearing.
+    std::shared_ptr<const Base::Object> owner;
     std::vector<std::unique_ptr<MessageListener>> listeners;
     std::vector<std::unique_ptr<MessageListenerWithParameters>> listenersWithParameters;
     std::vector<std::unique_ptr<MessageListener>> oneTimeListeners;
@@ -32,10 +35,10 @@ struct NameTable
 {
     std::vector<std::shared_ptr<Entry>> slots;
     std::vector<std::size_t> freeSlots;
-    // What a dispatch walks: built when first needed after a change, then shared by every dispatch until the next.
+    // What a dispatch walks: built when first needed after a change, then used by every dispatch until the next.
     std::shared_ptr<const EntryList> snapshot;
 
-    std::shared_ptr<const EntryList> Snapshot()
+    const EntryList& Snapshot()
     {
         if (!snapshot)
         {
@@ -46,14 +49,36 @@ struct NameTable
                     entries.push_back(slot);
             snapshot = std::make_shared<const EntryList>(std::move(entries));
         }
-        return snapshot;
+        return *snapshot;
     }
 };
 
-std::unordered_map<HashedString, NameTable, HashedString::Hasher>& Tables()
+struct Bus
 {
-    static std::unordered_map<HashedString, NameTable, HashedString::Hasher> tables;
-    return tables;
+    // Keys compare by their hashes alone, and the map finds its bucket with a mask: a lookup is a few instructions.
+    tsl::ordered_map<HashedString, NameTable, HashedString::Hasher> tables;
+    // Dispatches under way, and the snapshots that changes replaced meanwhile: those dispatches still walk them, so
+    // they go only when the outermost dispatch ends.
+    int dispatchDepth = 0;
+    std::vector<std::shared_ptr<const EntryList>> retired;
+
+    void Invalidate(NameTable& table)
+    {
+        if (table.snapshot && dispatchDepth > 0)
+            retired.push_back(std::move(table.snapshot));
+        table.snapshot.reset();
+    }
+};
+
+Bus& TheBus()
+{
+    static Bus bus;
+    return bus;
+}
+
+tsl::ordered_map<HashedString, NameTable, HashedString::Hasher>& Tables()
+{
+    return TheBus().tables;
 }
 
 Entry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
@@ -67,11 +92,8 @@ Entry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
     auto entry = std::make_shared<Entry>();
     entry->observer = &observer;
     if (const auto* object = dynamic_cast<const Base::Object*>(&observer))
-    {
-        entry->owner = object->weak_from_this();
-        entry->shared = !entry->owner.expired();
-    }
-    table.snapshot.reset();
+        entry->owner = object->weak_from_this().lock();
+    TheBus().Invalidate(table);
     if (table.freeSlots.empty())
     {
         table.slots.push_back(std::move(entry));
@@ -83,59 +105,67 @@ Entry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
     return *table.slots[slot];
 }
 
-template <class Listener>
-void CallAll(const std::vector<std::unique_ptr<Listener>>& listeners, auto&&... arguments)
+template <class Listener, class... Arguments>
+[[gnu::always_inline]] inline void CallAll(const std::vector<std::unique_ptr<Listener>>& listeners,
+                                           Arguments&... arguments)
 {
     // By index: a listener may append to this very list, and what it appends runs too.
     for (std::size_t i = 0; i < listeners.size(); ++i)
-    {
-        const Listener& listener = *listeners[i];
-        if (listener)
-            listener(arguments...);
-    }
+        (*listeners[i])(arguments...);
+}
+
+template <class Listener>
+std::unique_ptr<Listener> Checked(Listener listener)
+{
+    if (!listener)
+        throw Base::ArgumentError("A message listener cannot be empty");
+    return std::make_unique<Listener>(std::move(listener));
 }
 
 } // namespace
 
 void Messenger::RegisterObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener)
 {
-    FindOrAddEntry(name, observer).listeners.push_back(std::make_unique<MessageListener>(std::move(listener)));
+    FindOrAddEntry(name, observer).listeners.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RegisterObserver(const HashedString& name, IMessageObserver& observer,
                                  MessageListenerWithParameters listener)
 {
-    FindOrAddEntry(name, observer)
-        .listenersWithParameters.push_back(std::make_unique<MessageListenerWithParameters>(std::move(listener)));
+    FindOrAddEntry(name, observer).listenersWithParameters.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RegisterOneTimeObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener)
 {
-    FindOrAddEntry(name, observer).oneTimeListeners.push_back(std::make_unique<MessageListener>(std::move(listener)));
+    FindOrAddEntry(name, observer).oneTimeListeners.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RegisterOneTimeObserver(const HashedString& name, IMessageObserver& observer,
                                         MessageListenerWithParameters listener)
 {
-    FindOrAddEntry(name, observer)
-        .oneTimeListenersWithParameters.push_back(std::make_unique<MessageListenerWithParameters>(std::move(listener)));
+    FindOrAddEntry(name, observer).oneTimeListenersWithParameters.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RemoveObserver(const IMessageObserver& observer)
 {
-    for (auto& [name, table] : Tables())
+    for (auto each = Tables().begin(); each != Tables().end(); ++each)
+    {
+        auto& table = each.value();
         for (std::size_t i = 0; i < table.slots.size(); ++i)
             if (table.slots[i] && table.slots[i]->observer == &observer)
             {
                 // A running dispatch holds the entry through its snapshot and still calls it.
                 table.slots[i].reset();
                 table.freeSlots.push_back(i);
-                table.snapshot.reset();
+                TheBus().Invalidate(table);
             }
+    }
 }
 
 void Messenger::RemoveAllObservers()
 {
+    for (auto each = Tables().begin(); each != Tables().end(); ++each)
+        TheBus().Invalidate(each.value());
     Tables().clear();
 }
 
@@ -158,10 +188,16 @@ void Messenger::Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDi
         name = &queryName;
     }
 
-    const auto found = Tables().find(*name);
-    if (found == Tables().end())
+    auto& bus = TheBus();
+    auto found = bus.tables.find(*name);
+    if (found == bus.tables.end())
         return;
-    const auto entries = found->second.Snapshot();
+    const EntryList& entries = found.value().Snapshot();
+    ++bus.dispatchDepth;
+    const Base::ScopeExit leave([&bus] {
+        if (--bus.dispatchDepth == 0)
+            bus.retired.clear();
+    });
 
     // Made on first need, so that a message nobody reads the parameters of costs no dictionary.
     const auto dictionary = [&]() -> SmartDictionary& {
@@ -169,16 +205,8 @@ void Messenger::Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDi
             parameters = std::make_shared<SmartDictionary>();
         return *parameters;
     };
-    for (const auto& entry : *entries)
+    for (const auto& entry : entries)
     {
-        std::shared_ptr<const Base::Object> held;
-        if (entry->shared)
-        {
-            held = entry->owner.lock();
-            // An observer that went without leaving the bus can hear nothing more.
-            if (!held)
-                continue;
-        }
         CallAll(entry->listeners);
         if (!entry->listenersWithParameters.empty())
             CallAll(entry->listenersWithParameters, dictionary());

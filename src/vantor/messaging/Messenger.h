@@ -7,7 +7,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Vantor
@@ -33,6 +32,7 @@ using MessageListenerWithParameters = std::function<void(SmartDictionary&)>;
 class Messenger
 {
 public:
+    /// An empty listener is an `ArgumentError`.
     static void RegisterObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener);
     static void RegisterObserver(const HashedString& name, IMessageObserver& observer,
                                  MessageListenerWithParameters listener);

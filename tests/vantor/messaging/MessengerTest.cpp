@@ -153,6 +153,7 @@ TEST_F(MessengerTest, AListenersErrorEndsTheDispatch)
     Messenger::Dispatch("m");
     EXPECT_EQ(journal, "b ") << "the one-time listeners were taken before they ran";
     EXPECT_THROW(Messenger::Dispatch(HashedString()), Base::ArgumentError);
+    EXPECT_THROW(Messenger::RegisterObserver("m", a, Vantor::MessageListener()), Base::ArgumentError);
 }
 
 TEST_F(MessengerTest, DispatchesNamedParametersInPairs)
@@ -168,15 +169,30 @@ TEST_F(MessengerTest, DispatchesNamedParametersInPairs)
     EXPECT_THROW(Messenger::DispatchWithNamedParameters("m", {Base::Value(), 1}), Base::ArgumentError);
 }
 
-TEST_F(MessengerTest, AnObserverThatWentWithoutLeavingHearsNothing)
+TEST_F(MessengerTest, ASharedObserverStaysInMemoryUntilItLeaves)
 {
     struct Shared : Base::Object, Vantor::IMessageObserver
     {};
     auto shared = std::make_shared<Shared>();
+    const std::weak_ptr<Shared> weak = shared;
     int calls = 0;
-    Messenger::RegisterObserver("m", *shared, [&] { ++calls; });
-    Messenger::Dispatch("m");
+    Messenger::RegisterObserver("m", a, [&] {
+        if (calls == 1)
+            Messenger::RemoveObserver(*weak.lock());
+    });
+    Messenger::RegisterObserver("m", *shared, [&] {
+        ++calls;
+        EXPECT_FALSE(weak.expired());
+    });
     shared.reset();
     Messenger::Dispatch("m");
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 1) << "it never left, so it still hears";
+    ASSERT_FALSE(weak.expired());
+
+    // It leaves while a dispatch of its message runs: that dispatch still reaches it, and then it goes.
+    Messenger::Dispatch("m");
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(weak.expired());
+    Messenger::Dispatch("m");
+    EXPECT_EQ(calls, 2);
 }

@@ -88,6 +88,10 @@ TEST(SmartDictionary, ReadsLenientlyAndLogsWhatDoesNotConvert)
     EXPECT_EQ(dictionary.GetValue<std::string>("yes"), "True");
     dictionary.Set("big", "1,234.5e1");
     EXPECT_DOUBLE_EQ(dictionary.GetValue<double>("big"), 12345.0);
+    dictionary.Set("huge", "1e39");
+    EXPECT_EQ(dictionary.GetValue<float>("huge"), std::numeric_limits<float>::infinity());
+    dictionary.Set("huge", -1e300);
+    EXPECT_EQ(dictionary.GetValue<float>("huge"), -std::numeric_limits<float>::infinity());
     dictionary.Set("name", "level");
     EXPECT_EQ(dictionary.GetValue<HashedString>("name"), HashedString("level"));
     dictionary.Set("key", HashedString("kind"));

@@ -1,0 +1,76 @@
+// The Lua host's cached call by dotted name, beside a bare `lua_pcall` of the same function.
+
+#include "Figures.h"
+#include "corvane/core/Constant.h"
+#include "game/lua/GameLuaManager.h"
+#include "runtime/Application.h"
+#include "runtime/io/Log.h"
+#include "script/State.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+
+// An application over an empty package in a folder of its own, with the Lua host started.
+struct Host
+{
+    std::filesystem::path folder;
+    std::unique_ptr<Runtime::Application> application;
+    std::shared_ptr<Game::GameLuaManager> lua;
+
+    Host()
+    {
+        Runtime::Log::SetEcho(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "zentha-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        std::filesystem::create_directories(folder / "package");
+        application = std::make_unique<Runtime::Application>(
+            Runtime::ApplicationSettings{(folder / "package").string(), (folder / "home").string()});
+        lua = application->GetWorld()
+                  .CreateObject(CorvaneEngine::Constant::FACADE_GONAME)
+                  ->AddComponent<Game::GameLuaManager>();
+        lua->Startup();
+        lua->DoString("CE = {Director = {OnUpdate = function() end}}");
+    }
+    ~Host()
+    {
+        lua.reset();
+        application.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+void CachedCallFunction(benchmark::State& run)
+{
+    Host host;
+    const std::string name = "CE.Director.OnUpdate";
+    for (auto _ : run)
+        host.lua->CallFunction(name);
+}
+BENCHMARK(CachedCallFunction);
+
+void BarePcallOfTheSameFunction(benchmark::State& run)
+{
+    Host host;
+    lua_State* L = host.lua->State().Lua();
+    host.lua->DoString("OnUpdate = CE.Director.OnUpdate");
+    lua_getglobal(L, "OnUpdate");
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : run)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        if (lua_pcall(L, 0, 0, 0) != 0)
+            lua_pop(L, 1);
+    }
+}
+BENCHMARK(BarePcallOfTheSameFunction);
+
+const Bench::Figures figures{
+    {"the Lua host's cached CallFunction vs bare lua_pcall", "CachedCallFunction", "BarePcallOfTheSameFunction", 2.5},
+};
+
+} // namespace

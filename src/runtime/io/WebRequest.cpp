@@ -1,0 +1,312 @@
+#include "runtime/io/WebRequest.h"
+
+#include "runtime/Application.h"
+#include "runtime/assets/Package.h"
+#include "runtime/io/Curl.h"
+#include "runtime/io/WebSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace Runtime
+{
+
+namespace
+{
+
+bool IsNetworkAddress(std::string_view url)
+{
+    const auto startsWith = [url](std::string_view scheme) {
+        return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+                   return a == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+/// The exchanges in flight on the main thread, all in one multi handle.
+class Pool
+{
+public:
+    static Pool& Shared()
+    {
+        static Pool pool;
+        return pool;
+    }
+
+    ~Pool()
+    {
+        for (auto& [handle, request] : m_running)
+            curl_multi_remove_handle(m_multi.get(), handle);
+    }
+
+    void Add(CURL* handle, std::shared_ptr<WebRequest> request)
+    {
+        if (curl_multi_add_handle(m_multi.get(), handle) != CURLM_OK)
+            throw WebError("Cannot start the request for " + request->Url());
+        m_running.emplace(handle, std::move(request));
+    }
+
+    /// Takes the handle out; the request is no longer held here.
+    void Remove(CURL* handle)
+    {
+        curl_multi_remove_handle(m_multi.get(), handle);
+        m_running.erase(handle);
+    }
+
+    /// Moves every exchange on as far as it can go without waiting, and finishes those that ended.
+    void Poll();
+
+private:
+    Pool() : m_multi(curl_multi_init())
+    {
+        if (!m_multi)
+            throw WebError("Cannot start the HTTP library");
+    }
+
+    Detail::Multi m_multi;
+    std::map<CURL*, std::shared_ptr<WebRequest>> m_running;
+    bool m_polling = false;
+};
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+std::size_t KeepStatusLine(char* data, std::size_t size, std::size_t count, void* user)
+{
+    const std::string_view line(data, size * count);
+    // After redirects, the last answer's line is the one that counts.
+    if (line.starts_with("HTTP/"))
+    {
+        auto& status = *static_cast<std::string*>(user);
+        status = line;
+        while (!status.empty() && (status.back() == '\r' || status.back() == '\n'))
+            status.pop_back();
+    }
+    return size * count;
+}
+
+} // namespace
+
+struct WebRequest::Exchange
+{
+    Detail::Easy easy;
+    Detail::HeaderList headers;
+    curl_mime* mime = nullptr;
+    char detail[CURL_ERROR_SIZE] = {};
+
+    ~Exchange()
+    {
+        if (mime)
+            curl_mime_free(mime);
+    }
+
+    /// Finishes the request and lets its exchange go.
+    static void End(WebRequest& request, CURLcode result)
+    {
+        const std::unique_ptr<Exchange> exchange = std::move(request.m_exchange);
+        exchange->Done(request, result);
+    }
+
+    void Done(WebRequest& request, CURLcode result)
+    {
+        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &request.m_responseCode);
+        if (result != CURLE_OK)
+        {
+            std::string text = curl_easy_strerror(result);
+            if (detail[0])
+                text += std::string(": ") + detail;
+            request.Finish(std::move(text));
+        }
+        else if (request.m_responseCode >= 400)
+            request.Finish(request.m_statusLine.empty() ? "HTTP/1.1 " + std::to_string(request.m_responseCode)
+                                                        : request.m_statusLine);
+        else
+            request.Finish(std::nullopt);
+    }
+};
+
+void Pool::Poll()
+{
+    // A request finished here may start another from its owner's code; that one waits for the next poll.
+    if (m_polling || m_running.empty())
+        return;
+    m_polling = true;
+    int active = 0;
+    curl_multi_perform(m_multi.get(), &active);
+    int queued = 0;
+    std::vector<std::pair<CURL*, CURLcode>> ended;
+    while (CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued))
+        if (message->msg == CURLMSG_DONE)
+            ended.emplace_back(message->easy_handle, message->data.result);
+    for (const auto& [handle, result] : ended)
+    {
+        const auto found = m_running.find(handle);
+        if (found == m_running.end())
+            continue;
+        const std::shared_ptr<WebRequest> request = found->second;
+        Remove(handle);
+        WebRequest::Exchange::End(*request, result);
+    }
+    m_polling = false;
+}
+
+void WebForm::AddField(std::string name, std::string value)
+{
+    m_fields.push_back({std::move(name), std::move(value), std::nullopt, {}});
+}
+
+void WebForm::AddBinaryData(std::string name, std::string data, std::string fileName, std::string mimeType)
+{
+    m_fields.push_back({std::move(name), std::move(data), std::move(fileName), std::move(mimeType)});
+}
+
+bool WebForm::HasBinaryData() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(), [](const Field& field) { return field.fileName.has_value(); });
+}
+
+WebRequest::WebRequest(std::string url, std::string method) : m_url(std::move(url)), m_method(std::move(method)) {}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url)
+{
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "GET"));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& form)
+{
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), "POST"));
+    request->m_form = form;
+    return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType)
+{
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), "POST"));
+    request->m_requestBody = std::move(body);
+    request->m_contentType = std::move(contentType);
+    return request;
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value)
+{
+    if (m_sent)
+        throw Base::InvalidStateError("The request for " + m_url + " was sent already");
+    m_headers.emplace_back(std::move(name), std::move(value));
+}
+
+std::shared_ptr<WebRequest> WebRequest::SendWebRequest()
+{
+    auto self = std::static_pointer_cast<WebRequest>(shared_from_this());
+    if (m_sent)
+        return self;
+    m_sent = true;
+    if (!IsNetworkAddress(m_url))
+    {
+        ReadPackage();
+        return self;
+    }
+
+    auto exchange = std::make_unique<Exchange>();
+    exchange->easy = Detail::NewEasy(m_url);
+    CURL* handle = exchange->easy.get();
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &m_body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_statusLine);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, exchange->detail);
+    for (const auto& [name, value] : m_headers)
+        Detail::AppendHeader(exchange->headers, name, value);
+
+    if (m_form && m_form->HasBinaryData())
+    {
+        exchange->mime = curl_mime_init(handle);
+        for (const auto& field : m_form->Fields())
+        {
+            curl_mimepart* part = curl_mime_addpart(exchange->mime);
+            curl_mime_name(part, field.name.c_str());
+            curl_mime_data(part, field.value.data(), field.value.size());
+            if (field.fileName)
+            {
+                curl_mime_filename(part, field.fileName->c_str());
+                curl_mime_type(part, field.mimeType.c_str());
+            }
+        }
+        curl_easy_setopt(handle, CURLOPT_MIMEPOST, exchange->mime);
+    }
+    else if (m_method == "POST")
+    {
+        if (m_form)
+        {
+            const auto escape = [handle](const std::string& text) {
+                char* escaped = curl_easy_escape(handle, text.data(), static_cast<int>(text.size()));
+                std::string result = escaped ? escaped : "";
+                curl_free(escaped);
+                return result;
+            };
+            for (const auto& field : m_form->Fields())
+                m_requestBody += (m_requestBody.empty() ? "" : "&") + escape(field.name) + "=" + escape(field.value);
+            m_contentType = "application/x-www-form-urlencoded";
+        }
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_requestBody.data());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_requestBody.size()));
+        Detail::AppendHeader(exchange->headers, "Content-Type", m_contentType);
+        Detail::AppendHeader(exchange->headers, "Expect", "");
+    }
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, exchange->headers.get());
+
+    m_exchange = std::move(exchange);
+    Pool::Shared().Add(handle, self);
+    return self;
+}
+
+void WebRequest::Abort()
+{
+    if (m_done || !m_sent)
+        return;
+    if (m_exchange)
+        Pool::Shared().Remove(m_exchange->easy.get());
+    m_exchange.reset();
+    Finish("Request aborted");
+}
+
+bool WebRequest::IsDone() const
+{
+    if (!m_done && m_exchange)
+        Pool::Shared().Poll();
+    return m_done;
+}
+
+void WebRequest::ReadPackage()
+{
+    if (!Application::Exists())
+        return Finish("Cannot read " + m_url + ": no application");
+    Package& package = Application::Current().GetPackage();
+    const std::optional<std::string> relative = package.Relative(m_url);
+    if (!relative || !package.Exists(*relative))
+        return Finish("Cannot read " + m_url);
+    try
+    {
+        m_body = package.Read(*relative);
+        Finish(std::nullopt);
+    }
+    catch (const Base::Error& error)
+    {
+        Finish(error.what());
+    }
+}
+
+void WebRequest::Finish(std::optional<std::string> error)
+{
+    m_error = std::move(error);
+    m_done = true;
+}
+
+} // namespace Runtime
