@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Runtime
 {
@@ -17,6 +18,10 @@ public:
     static int Range(int minInclusive, int maxExclusive);
     /// In [min, max], both ends included.
     static float Range(float min, float max);
+
+    /// A new version 4 GUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lower case, from the system's source of
+    /// randomness rather than the seeded generator, so that two devices never share one.
+    static std::string NewGuid();
 };
 
 } // namespace Runtime

@@ -1,11 +1,9 @@
 #include "vantor/device/Identity.h"
 
 #include "runtime/Application.h"
+#include "runtime/random/Random.h"
 #include "vantor/messaging/Messenger.h"
 #include "vantor/random/Randoms.h"
-
-#include <array>
-#include <cstdio>
 
 namespace Vantor
 {
@@ -121,6 +119,8 @@ std::optional<std::string> Identity::GetID(const HashedString& kind)
 
 std::string Identity::CreateID(IdType type)
 {
+    if (type == IdType::randomGUID)
+        return Runtime::Random::NewGuid();
     SystemRandom random;
     switch (type)
     {
@@ -133,23 +133,7 @@ std::string Identity::CreateID(IdType type)
         return std::to_string((static_cast<std::uint64_t>(high) << 32) | low);
     }
     case IdType::randomGUID:
-    {
-        std::array<std::uint8_t, 16> bytes{};
-        random.RandomBytes(bytes);
-        // A version 4, variant 1 identifier, as the platform makes them.
-        bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-        bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-        std::string text;
-        char digits[3];
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-        {
-            if (i == 4 || i == 6 || i == 8 || i == 10)
-                text += '-';
-            std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-            text += digits;
-        }
-        return text;
-    }
+        break;
     }
     throw Base::ArgumentError("Unknown id type " + std::to_string(static_cast<int>(type)));
 }

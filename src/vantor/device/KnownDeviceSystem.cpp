@@ -3,9 +3,9 @@
 #include "base/Text.h"
 #include "base/TextFormat.h"
 #include "runtime/device/DeviceServices.h"
-#include "vantor/core/AnalyticsLink.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/buildinfo/VantorInfo.h"
+#include "vantor/core/AnalyticsLink.h"
 #include "vantor/systems/LoadableSystemTypes.h"
 
 namespace Vantor

@@ -98,8 +98,9 @@ NotRandom::NotRandom(std::vector<std::uint8_t> bytes)
 
 std::uint8_t NotRandom::NextByte()
 {
-    const auto byte = ResultBytes[static_cast<std::size_t>(ResultIndex) % ResultBytes.size()];
-    ++ResultIndex;
+    const auto byte = ResultBytes[static_cast<std::uint32_t>(ResultIndex) % ResultBytes.size()];
+    // Wraps rather than overflows after 2^31 draws.
+    ResultIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(ResultIndex) + 1u);
     return byte;
 }
 

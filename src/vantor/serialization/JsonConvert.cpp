@@ -79,7 +79,7 @@ boost::json::value JsonConvert::ValueToJson(const Base::Value& value, bool typeN
     case ValueKind::UInt64:
         return value.Get<std::uint64_t>();
     case ValueKind::Float:
-        return static_cast<double>(value.Get<float>());
+        return FloatToJson(value.Get<float>());
     case ValueKind::Double:
         return value.Get<double>();
     case ValueKind::Text:
@@ -157,6 +157,13 @@ HashedString JsonConvert::HashedStringFromJson(const boost::json::value& json)
     default:
         Unexpected("a name", json);
     }
+}
+
+boost::json::value JsonConvert::FloatToJson(float value)
+{
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
+    return Base::ParseDouble(Base::ToText(value));
 }
 
 double JsonConvert::DoubleFromJson(const boost::json::value& json)

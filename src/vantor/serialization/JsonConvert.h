@@ -81,6 +81,8 @@ public:
     static Base::Value ValueFromJson(const boost::json::value& json);
     static HashedString HashedStringFromJson(const boost::json::value& json);
     static double DoubleFromJson(const boost::json::value& json);
+    /// The double of the float's shortest text, so that 0.1f is written 0.1.
+    static boost::json::value FloatToJson(float value);
 
     static boost::json::value WritePolymorphic(const Base::Object& object, std::type_index declared, bool typeNames);
     /// The object that "$type" names, filled from the members; none when the document names no type.
@@ -115,7 +117,9 @@ void JsonConvert::ReadMembers(T& target, const boost::json::object& members)
 template <class T>
 boost::json::value JsonConvert::ToJson(const T& value, bool typeNames)
 {
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>)
+    if constexpr (std::is_same_v<T, float>)
+        return FloatToJson(value);
+    else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>)
         return boost::json::value(value);
     else if constexpr (std::is_same_v<T, std::string>)
         return boost::json::value(value);

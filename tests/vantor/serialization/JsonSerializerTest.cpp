@@ -109,6 +109,7 @@ TEST(JsonSerializer, KeepsNumbersAndDatesExactly)
     const auto read = JsonSerializer::DeserializeObject<std::vector<Base::Value>>(json);
     EXPECT_EQ(read[0].Get<double>(), tricky);
     EXPECT_EQ(read[1].Get<std::int64_t>(), 9007199254740993);
+    EXPECT_EQ(JsonSerializer::SerializeObject(std::vector<float>{0.1f, 3.0f}, false), "[0.1,3.0]");
     // Untyped, the non-finite numbers stay texts; a double member reads them back.
     const auto doubles = JsonSerializer::DeserializeObject<std::vector<double>>(R"(["NaN", "Infinity", 1])");
     EXPECT_TRUE(std::isnan(doubles[0]));

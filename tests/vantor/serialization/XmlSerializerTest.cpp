@@ -85,6 +85,10 @@ TEST(XmlSerializer, SkipsChildrenThatFailOnlyWhenAsked)
 TEST(XmlSerializer, RefusesMalformedTextAndResolvesNoOutsideEntity)
 {
     EXPECT_THROW(XmlSerializer::DeserializeObject<Profile>("<a><b></a>", "a"), Base::FormatError);
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    EXPECT_THROW(XmlSerializer::DeserializeObject<Profile>(deep, "a"), Base::FormatError);
     const auto read =
         XmlSerializer::DeserializeObject<Profile>("<!DOCTYPE p [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
                                                   "<PlayerSupportProfile format=\"&secret;\"/>",
