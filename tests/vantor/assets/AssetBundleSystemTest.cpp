@@ -134,6 +134,10 @@ TEST_F(AssetBundleSystemTest, AnswersSubAssetsAndMissesWithoutCachingThem)
 
     EXPECT_EQ(Load("ui", "missing", std::nullopt, "hud"), nullptr);
     EXPECT_FALSE(system->assets.contains(AssetBundleSystem::AssetKey("ui", "missing")));
+    // Ids may come from server mail: one that would leave the streaming-assets folder names no bundle.
+    folder.Write("outside", "");
+    EXPECT_EQ(Load("../../outside", "x", std::nullopt, "hud"), nullptr);
+    EXPECT_EQ(Load(folder / "package/assets/ui", "icons", std::nullopt, "hud"), nullptr);
     EXPECT_EQ(Load("nothing", "x", std::nullopt, "hud"), nullptr);
     EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "[AssetBundleSystem] Could not load the bundle \"nothing\""));
     EXPECT_FALSE(system->IsBundleLocked("nothing"));
