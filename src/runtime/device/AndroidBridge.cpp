@@ -62,7 +62,7 @@ std::shared_ptr<JavaObject> NewObject(std::string_view className, const Base::Va
     RequireAndroid();
     const auto found = Classes().find(className);
     if (found == Classes().end())
-        throw Base::NotSupportedError("java.lang.ClassNotFoundException: " + std::string(className));
+        throw Base::NotSupportedError("No Android class named " + std::string(className));
     return found->second(arguments);
 }
 

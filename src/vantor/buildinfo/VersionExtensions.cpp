@@ -29,15 +29,14 @@ Version Version::ParseStrict(std::string_view text)
         const auto part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         const auto number = Base::TryParseInt32(part);
         if (part.empty() || !number || *number < 0 || part.front() == '+' || part.front() == '-')
-            throw Base::FormatError("Version string portion was too short or too long, or not a number: \"" +
-                                    std::string(text) + "\"");
+            throw Base::FormatError("A version field is not a number: \"" + std::string(text) + "\"");
         fields.push_back(*number);
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
     if (fields.size() < 2 || fields.size() > 4)
-        throw Base::FormatError("Version string portion was too short or too long: \"" + std::string(text) + "\"");
+        throw Base::FormatError("A version has two to four fields: \"" + std::string(text) + "\"");
     fields.resize(4, -1);
     return {fields[0], fields[1], fields[2], fields[3]};
 }

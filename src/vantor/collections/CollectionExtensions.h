@@ -40,7 +40,7 @@ bool AddIfNotNull(Map& map, const Key& key, const Value& value)
     if (isNone(key) || isNone(value))
         return false;
     if (!map.emplace(key, value).second)
-        throw std::invalid_argument("An item with the same key has already been added");
+        throw std::invalid_argument("The key is in the map already");
     return true;
 }
 

@@ -28,7 +28,7 @@ std::int32_t OrphanVariables::GetInt(const HashedString& key, std::int32_t fallb
     if (const auto [value, found] = GetValueIfType<std::int64_t>(key, 0); found)
     {
         if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
-            throw Base::ArgumentError("Value was either too large or too small for an Int32.");
+            throw Base::ArgumentError("The value of " + key.ToString() + " does not fit a 32-bit integer");
         return static_cast<std::int32_t>(value);
     }
     return fallback;

@@ -26,7 +26,7 @@ public:
     static T ValueOf(const std::shared_ptr<Nullable>& nullable)
     {
         if (!nullable)
-            throw Base::InvalidStateError("Nullable object must have a value.");
+            throw Base::InvalidStateError("The nullable holds no value");
         return nullable->value;
     }
     static std::optional<T> ToOptional(const std::shared_ptr<Nullable>& nullable)

@@ -87,7 +87,7 @@ public:
         {
             const auto factory = TypeConstructors::Find<Arguments...>(*found->second);
             if (!factory)
-                throw Base::ArgumentError("Constructor on type '" + found->second->FullName() + "' not found.");
+                throw Base::ArgumentError(found->second->FullName() + " has no constructor for these arguments");
             return std::dynamic_pointer_cast<T>((*factory)(std::move(arguments)...));
         }
         catch (const std::exception& error)

@@ -40,7 +40,7 @@ void JsonConvert::Unexpected(const char* expected, const boost::json::value& jso
 void JsonConvert::EnterObject(const void* object)
 {
     if (std::find(writing.begin(), writing.end(), object) != writing.end())
-        throw JsonSerializationException("Self referencing loop detected");
+        throw JsonSerializationException("The object refers back to itself, which JSON cannot hold");
     writing.push_back(object);
 }
 
@@ -222,8 +222,8 @@ void JsonConvert::RefuseUnknownTypeName(const boost::json::object& members)
     if (!name->is_string())
         throw JsonSerializationException("\"$type\" must be a text");
     if (!RegisteredTypeBinder::Find(std::string_view(name->get_string())))
-        throw JsonSerializationException("Type specified in JSON '" + std::string(name->get_string()) +
-                                         "' is not registered for serialization");
+        throw JsonSerializationException("The \"$type\" " + std::string(name->get_string()) +
+                                         " names no class registered for type names");
 }
 
 } // namespace Vantor

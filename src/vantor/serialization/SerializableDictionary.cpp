@@ -8,7 +8,7 @@ namespace
 
 [[noreturn]] void DuplicateKey(const std::string& key)
 {
-    throw Base::ArgumentError("An item with the same key has already been added. Key: " + key);
+    throw Base::ArgumentError("The key \"" + key + "\" is in the list twice");
 }
 
 } // namespace
