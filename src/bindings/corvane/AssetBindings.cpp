@@ -50,6 +50,7 @@ void BindAssets(Script::State& state)
         .Method<&ResourceManager::LoadAudioClip>("LoadAudioClip")
         .Method<&ResourceManager::LoadAssets>("LoadAssets")
         .Method<&ResourceManager::UnloadAssets>("UnloadAssets")
+        .Method<&ResourceManager::UploadFile>("UploadFile")
         .Method<&ResourceManager::UploadResourceHandler>("UploadResourceHandler")
         .Method<&ResourceManager::DownloadRecourceLoadedHandler>("DownloadRecourceLoadedHandler");
 }

@@ -8,6 +8,9 @@
 #include "corvane/core/Environment.h"
 #include "corvane/core/LuaManager.h"
 #include "corvane/core/Resource.h"
+#include "corvane/network/Downloader.h"
+#include "corvane/network/HttpUploader.h"
+#include "corvane/timing/ThreadManager.h"
 #include "runtime/Application.h"
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/assets/Resources.h"
@@ -82,11 +85,17 @@ bool ResourceManager::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& f
     m_referencedMapping.clear();
     m_loadAssetMapping.clear();
     RegisterCommand<ResourceLoadedCommand>(Constant::LUA_FUNCTION_RESOURCE);
+    Downloader::Instance()->AddLoadedResourceHandler(
+        this, Base::WhileAlive(
+                  *this, [this](Downloader::LOADED_TYPE type, int resourceID, const std::optional<std::string>& text) {
+                      DownloadRecourceLoadedHandler(static_cast<int>(type), resourceID, text.value_or(""));
+                  }));
     return true;
 }
 
 void ResourceManager::Cleanup()
 {
+    Downloader::Instance()->RemoveLoadedResourceHandler(this);
     RemoveCommand(Constant::LUA_FUNCTION_RESOURCE);
     // Loaded bundles are forgotten here, not unloaded.
     m_referencedMapping.clear();
@@ -505,6 +514,31 @@ std::shared_ptr<Runtime::AudioClip> ResourceManager::LoadAudioClip(const std::st
     auto clip = bundle->LoadAsset<Runtime::AudioClip>(assetName);
     bundle->Unload(false);
     return clip;
+}
+
+void ResourceManager::UploadFile(const std::string& resourceID, const std::string& filePath, const std::string& url,
+                                 const std::string& saveName, const std::string& postParams)
+{
+    auto uploader = std::make_shared<HttpUploader>();
+    uploader->fileNamePath = filePath;
+    uploader->url = url;
+    uploader->saveName = saveName;
+    uploader->postParams = postParams;
+    const auto threads = ThreadManager();
+    Debugger::Assert(threads != nullptr, "An upload needs the thread manager");
+    // The outcome comes back to the main thread; the manager may be gone by then.
+    const auto answer =
+        [weak = std::weak_ptr<ResourceManager>(std::static_pointer_cast<ResourceManager>(Base::Share(*this))), threads,
+         resourceID](int type, std::string msg) {
+            threads->QueueOnMainThread([weak, resourceID, type, msg = std::move(msg)] {
+                if (const auto manager = weak.lock(); manager && manager->IsAlive())
+                    manager->UploadResourceHandler(type, resourceID, msg);
+            });
+        };
+    ThreadManager::RunAsync([uploader, answer] {
+        uploader->Upload([&](const std::string& reply) { answer(1, reply); },
+                         [&](const std::string& error) { answer(2, error); });
+    });
 }
 
 void ResourceManager::UploadResourceHandler(int type, const std::string& resourceID, const std::string& msg)

@@ -86,6 +86,10 @@ public:
     {}
     void UnloadAssets(const std::string& /*resourceID*/) {}
 
+    /// Sends the file with the form fields ("key|value|...") on a pool worker; the outcome reaches
+    /// `UploadResourceHandler` on the main thread: type 1 with the reply, type 2 with the error.
+    void UploadFile(const std::string& resourceID, const std::string& filePath, const std::string& url,
+                    const std::string& saveName, const std::string& postParams);
     /// Calls "CE.UploadHandler.OnUploadWasAwakened" with (type, resourceID, msg).
     void UploadResourceHandler(int type, const std::string& resourceID, const std::string& msg);
     /// Calls "CE.DownloadHandler.OnDownloadWasAwakened" with (type, resourceID, msg).

@@ -226,7 +226,8 @@ bool GameController::RepairCode()
     // The last line of a path counts, at the place where the path first appears.
     std::vector<std::string> order;
     std::map<std::string, std::string> lastLine;
-    for (const auto& raw : Base::Split(Base::ReadFile(backups + "/codebak.txt"), '\n'))
+    const std::string list = Base::ReadFile(backups + "/codebak.txt");
+    for (const auto& raw : Base::Split(list, '\n'))
     {
         std::string line(raw);
         if (!line.empty() && line.back() == '\r')
@@ -268,9 +269,8 @@ bool GameController::RepairCode()
         if (repaired)
             continue;
         ExpressionHelper::DeleteFile(target);
+        // Without its package the box cannot show, and says so in the log, text included.
         UIHandler::Instance().ShowConfirmAndCancelMessageBox("检测到文件损坏，请重登游戏。", Quit, Quit);
-        if (!UIHandler::Instance().FindUI<MsgboxPanel>())
-            Runtime::Log::Error("检测到文件损坏，请重登游戏。");
         return false;
     }
     return true;
