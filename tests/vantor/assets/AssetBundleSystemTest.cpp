@@ -21,9 +21,10 @@ protected:
     void SetUp() override
     {
         SystemFixture::SetUp();
-        Bundle("Android", {{"AssetBundleManifest.json", R"({"ui":["common"],"common":[]})"}});
+        Bundle("Android", {{"AssetBundleManifest.json", R"({"ui":["common"],"common":[],"broken":["absent"]})"}});
         Bundle("ui", {{"icons.txt", "icons"}, {"icons/star.txt", "star"}, {"icons/moon.txt", "moon"}});
         Bundle("common", {{"base.txt", "base"}});
+        Bundle("broken", {{"base.txt", "base"}});
     }
 
     void Bundle(const std::string& id, const std::vector<std::pair<std::string, std::string>>& entries)
@@ -141,6 +142,23 @@ TEST_F(AssetBundleSystemTest, AnswersSubAssetsAndMissesWithoutCachingThem)
     EXPECT_EQ(Load("nothing", "x", std::nullopt, "hud"), nullptr);
     EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "[AssetBundleSystem] Could not load the bundle \"nothing\""));
     EXPECT_FALSE(system->IsBundleLocked("nothing"));
+}
+
+TEST_F(AssetBundleSystemTest, AMissingDependencyFailsTheBundleThatNeedsIt)
+{
+    system = StartSystem();
+    bool answered = false;
+    std::shared_ptr<Runtime::AssetBundle> answer;
+    system->LoadAssetBundle("broken", "menu", [&](auto bundle) {
+        answered = true;
+        answer = bundle;
+    });
+    RunUntil([&] { return answered; });
+    EXPECT_EQ(answer, nullptr);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "[AssetBundleSystem] Could not load the bundle \"absent\""));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "[AssetBundleSystem] Could not load the bundle \"broken\""));
+    EXPECT_FALSE(system->IsBundleLocked("broken"));
+    EXPECT_FALSE(system->IsAssetBundleLoaded("broken"));
 }
 
 TEST_F(AssetBundleSystemTest, KeepsBothReferencersOfTwoConcurrentLoads)
