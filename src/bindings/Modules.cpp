@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
+#include "vantor/VantorMoreTypes.h"
 #include "vantor/VantorTypes.h"
 
 namespace Bindings
@@ -16,6 +17,7 @@ void RegisterModules()
     CorvaneEngine::RegisterTypes();
     Game::RegisterTypes();
     Vantor::RegisterTypes();
+    Vantor::RegisterMoreTypes();
     Game::GameLuaManager::SetBinder(&BindAll);
 }
 
