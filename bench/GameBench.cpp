@@ -2,6 +2,7 @@
 // heap allocations of such a frame.
 
 #include "Allocations.h"
+#include "BootedGame.h"
 #include "Figures.h"
 #include "bindings/Modules.h"
 #include "corvane/core/Constant.h"
@@ -20,70 +21,11 @@
 namespace
 {
 
-void Write(const std::filesystem::path& path, const std::string& content)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << content;
-}
-
-// A game that has booted into its scripts, whose frame hooks do nothing.
-struct BootedGame
-{
-    std::filesystem::path folder;
-    std::unique_ptr<Runtime::Application> application;
-
-    BootedGame()
-    {
-        Runtime::Log::SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zentha-bench-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        const auto package = folder / "package";
-        Write(package / "scenes/MAIN.json", R"({"objects":[
-            {"name":"MAIN_SETTING","components":[{"class":"GameSetting","ApplicationName":"zentha"}]},
-            {"name":"MAIN_CONTROLLER","components":[{"class":"GameController"}]}]})");
-        Write(package / "resources/conf/version.txt", "1.0.0.20260101.RC");
-        Write(package / "resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\n");
-        Write(package / "assets/assets.txt", "");
-        Write(package / "assets/zipassets.txt", "");
-        Write(package / "Lua/corvane/corvane.lua", "CE = {Director = {}}");
-        Write(package / "Lua/game/main.lua",
-              "function CE.Director.OnUpdate() end\nfunction CE.Director.OnLateUpdate() end");
-        static const bool registered = (Bindings::RegisterModules(), true);
-        (void)registered;
-        application = std::make_unique<Runtime::Application>(
-            Runtime::ApplicationSettings{package.string(), (folder / "home").string()});
-        application->LoadScene("MAIN");
-        // The first run waits for its logo and extracts nothing; then the scripts run.
-        for (int frame = 0; frame < 100000 && !Started(); ++frame)
-            Frame();
-        if (!Started())
-            std::abort();
-    }
-    ~BootedGame()
-    {
-        application.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    static bool Started()
-    {
-        return CorvaneEngine::Facade::SharedInstance() &&
-               CorvaneEngine::Facade::SharedInstance()->IsCommandExists(CorvaneEngine::Constant::LUA_FUNCTION_UPDATE);
-    }
-    void Frame() { application->RunFrame(1.0 / 60); }
-};
-
-BootedGame& Game()
-{
-    static BootedGame game;
-    return game;
-}
-
 double allocationsPerFrame = -1;
 
 void IdleFrame(benchmark::State& run)
 {
-    auto& game = Game();
+    auto& game = Bench::Game();
     for (auto _ : run)
         game.Frame();
     {

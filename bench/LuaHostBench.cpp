@@ -1,5 +1,6 @@
 // The Lua host's cached call by dotted name, beside a bare `lua_pcall` of the same function.
 
+#include "BootedGame.h"
 #include "Figures.h"
 #include "corvane/core/Constant.h"
 #include "game/lua/GameLuaManager.h"
@@ -15,32 +16,24 @@
 namespace
 {
 
-// An application over an empty package in a folder of its own, with the Lua host started.
+// A Lua host of its own, started, on an object of the bench's application.
 struct Host
 {
-    std::filesystem::path folder;
-    std::unique_ptr<Runtime::Application> application;
+    std::shared_ptr<Runtime::SceneObject> object;
     std::shared_ptr<Game::GameLuaManager> lua;
 
     Host()
     {
-        Runtime::Log::SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zentha-bench-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        std::filesystem::create_directories(folder / "package");
-        application = std::make_unique<Runtime::Application>(
-            Runtime::ApplicationSettings{(folder / "package").string(), (folder / "home").string()});
-        lua = application->GetWorld()
-                  .CreateObject(CorvaneEngine::Constant::FACADE_GONAME)
-                  ->AddComponent<Game::GameLuaManager>();
+        auto& world = Bench::Game().application->GetWorld();
+        object = world.CreateObject("LUA_HOST_BENCH");
+        lua = object->AddComponent<Game::GameLuaManager>();
         lua->Startup();
         lua->DoString("CE = {Director = {OnUpdate = function() end}}");
     }
     ~Host()
     {
-        lua.reset();
-        application.reset();
-        std::filesystem::remove_all(folder);
+        lua->Shutdown();
+        object->GetWorld().Destroy(*object);
     }
 };
 
