@@ -59,6 +59,7 @@ TEST_P(Packages, ReadsItsFilesByRelativePathAndByThePlatformsForms)
         std::optional<std::string> relative;
     } forms[] = {
         {"jar:file://" + root + "!/assets/lua/a.txt", "assets/lua/a.txt"},
+        {"jar:file:///" + root + "!/assets//lua/a.txt", "assets/lua/a.txt"},
         {root + "/Raw/lua/a.txt", "assets/lua/a.txt"},
         {root + "/StreamingAssets/lua/a.txt", "assets/lua/a.txt"},
         {root + "/app.json", "app.json"},

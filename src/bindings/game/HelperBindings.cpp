@@ -2,6 +2,7 @@
 
 #include "bindings/Bindings.h"
 #include "game/helpers/ExpressionHelper.h"
+#include "runtime/io/WebRequest.h"
 #include "script/Class.h"
 
 namespace Bindings
@@ -26,7 +27,9 @@ void BindHelpers(Script::State& state)
         .Static<&ExpressionHelper::CopyFile>("CopyFile")
         .Static<&ExpressionHelper::CreateFileDirectory>("CreateFileDirectory")
         .Static<&ExpressionHelper::WriteAllTextByPath>("WriteAllTextByPath")
-        .Static<&ExpressionHelper::DelExtractData>("DelExtractData");
+        .Static<&ExpressionHelper::DelExtractData>("DelExtractData")
+        .Static<&ExpressionHelper::WriteAllBytesToFileByWWW>("WriteAllBytesToFileByWWW")
+        .Static<&ExpressionHelper::LuaGetAssetsUiTextureByUrl>("LuaGetAssetsUiTextureByUrl");
 }
 
 } // namespace Bindings

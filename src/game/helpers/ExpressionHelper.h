@@ -1,7 +1,21 @@
 #pragma once
 
+#include "script/Reference.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace Runtime
+{
+class WebRequest;
+}
+
+namespace UiKit
+{
+class NTexture;
+}
 
 namespace Game
 {
@@ -46,6 +60,17 @@ public:
     /// Deletes the data folder, so that the next start extracts the packaged resources again; never a folder that
     /// is or holds the packaged content. Logs its failure at information level as "e=...".
     static void DelExtractData();
+
+    // Streaming textures.
+
+    /// Writes the body of a finished web request to the file; nothing without a request or a path. Raises.
+    static void WriteAllBytesToFileByWWW(const std::string& path, const std::shared_ptr<Runtime::WebRequest>& www);
+    /// Loads the packaged streaming asset `url` as a UI texture and calls `lf` with it, or with nothing when it
+    /// cannot; the routine runs on the resource manager.
+    static void LuaGetAssetsUiTextureByUrl(const std::string& url, Script::Function lf);
+    /// The same for host code: `ac` receives the texture or none.
+    static void GetAssetsUiTextureByUrl(const std::string& url,
+                                        std::function<void(const std::shared_ptr<UiKit::NTexture>&)> ac);
 };
 
 } // namespace Game

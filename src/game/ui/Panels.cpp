@@ -1,5 +1,6 @@
 #include "base/Errors.h"
 #include "corvane/core/Environment.h"
+#include "game/helpers/ExpressionHelper.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/MsgboxPanel.h"
 #include "game/ui/UIHandler.h"
@@ -51,6 +52,8 @@ bool ExtractPanel::Initialize()
     const auto root = UiKit::GRoot::inst();
     m_component->SetSize(root->width(), root->height());
     ShowRunTip("Game resources releasing, no data cost...");
+    // The background is asked for and not shown: the panel keeps its own.
+    ExpressionHelper::GetAssetsUiTextureByUrl("agentres/extract/extract_bg.png", {});
     return true;
 }
 

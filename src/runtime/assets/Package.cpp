@@ -107,11 +107,19 @@ std::optional<std::string> Package::Relative(std::string_view path) const
     };
     const auto after = [&](std::string_view prefix) -> std::optional<std::string_view> {
         if (path.size() > prefix.size() && path.starts_with(prefix) && path[prefix.size()] == '/')
-            return path.substr(prefix.size() + 1);
+        {
+            // "!/assets/" and a relative name joined with another '/' give two; one is the separator.
+            std::string_view rest = path.substr(prefix.size() + 1);
+            if (rest.starts_with('/'))
+                rest.remove_prefix(1);
+            return rest;
+        }
         return std::nullopt;
     };
+    // Both jar forms: "jar:file://" + the path, and "jar:file:///" + the path, which doubles the path's first slash.
     const std::string jar = "jar:file://" + Path() + "!/assets";
-    for (const std::string& assets : {jar, Path() + "/Raw", Path() + "/StreamingAssets"})
+    const std::string jarWithSlash = "jar:file:///" + Path() + "!/assets";
+    for (const std::string& assets : {jar, jarWithSlash, Path() + "/Raw", Path() + "/StreamingAssets"})
         if (const auto rest = after(assets))
             if (auto relative = inside(*rest))
                 return "assets/" + *relative;
