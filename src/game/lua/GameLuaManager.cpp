@@ -76,7 +76,7 @@ void GameLuaManager::Startup()
         Dispose(false);
     m_luaLoader = std::make_shared<LuaLoader>();
     m_luaState = std::make_shared<Script::State>();
-    m_luaFunctionList = std::make_shared<FunctionCache>();
+    m_luaFunctionList = std::make_unique<FunctionCache>();
     m_fileLoaderAdded = false;
 
     OpenLibs();
@@ -130,7 +130,14 @@ void GameLuaManager::OnDestroy()
 
 void GameLuaManager::Dispose(bool disposeLoader)
 {
-    // A call under way keeps its own share of the cache and the state until it returns.
+    // A call under way goes on with the state and the cache it started with; they go when it returns.
+    if (m_callDepth > 0)
+    {
+        if (m_luaState)
+            m_retiredStates.push_back(std::move(m_luaState));
+        if (m_luaFunctionList)
+            m_retiredCaches.push_back(std::move(m_luaFunctionList));
+    }
     m_luaFunctionList.reset();
     m_luaState.reset();
     if (disposeLoader && m_luaLoader)
@@ -229,28 +236,57 @@ void GameLuaManager::Report(const std::exception& error) const
     }
 }
 
+GameLuaManager::CallScope::CallScope(GameLuaManager& host) : m_host(host)
+{
+    ++m_host.m_callDepth;
+}
+
+GameLuaManager::CallScope::~CallScope()
+{
+    if (--m_host.m_callDepth == 0)
+    {
+        m_host.m_retiredCaches.clear();
+        m_host.m_retiredStates.clear();
+    }
+}
+
+const std::optional<Script::Function>& GameLuaManager::Resolve(const std::string& funcname)
+{
+    if (!m_luaState || !m_luaFunctionList)
+        throw Base::InvalidStateError("The Lua state is not started");
+    auto& cache = *m_luaFunctionList;
+    if (const auto found = cache.find(funcname); found != cache.end())
+        return found->second;
+    // A missing table raises here, before anything is cached, so that the next call resolves again.
+    return cache.emplace(funcname, GetFunction(funcname)).first->second;
+}
+
 void GameLuaManager::CallFunction(const std::string& funcname)
 {
-    CallFunction(funcname, {});
+    // Lua may shut this host down or restart it from inside the call: what the call uses lives until it ends.
+    const CallScope scope(*this);
+    const auto& function = Resolve(funcname);
+    if (!function)
+        return;
+    try
+    {
+        function->Call();
+    }
+    catch (const std::exception& error)
+    {
+        Report(error);
+    }
 }
 
 std::optional<Base::ValueList> GameLuaManager::CallFunction(const std::string& funcname, const Base::ValueList& args)
 {
-    if (!m_luaState || !m_luaFunctionList)
-        throw Base::InvalidStateError("The Lua state is not started");
-    // Lua may shut this host down, restart it or remove it from inside the call: all of it lives until the call ends.
-    const auto self = Base::Share(*this);
-    const auto state = m_luaState;
-    const auto held = m_luaFunctionList;
-    auto& cache = *held;
-    auto found = cache.find(funcname);
-    if (found == cache.end())
-        found = cache.emplace(funcname, GetFunction(funcname)).first;
-    if (!found->second)
+    const CallScope scope(*this);
+    const auto& function = Resolve(funcname);
+    if (!function)
         return std::nullopt;
     try
     {
-        return found->second->Call(args);
+        return function->Call(args);
     }
     catch (const std::exception& error)
     {

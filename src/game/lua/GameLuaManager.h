@@ -4,10 +4,11 @@
 #include "game/lua/LuaLoader.h"
 #include "script/Reference.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Script
 {
@@ -67,8 +68,22 @@ private:
 
     std::shared_ptr<Script::State> m_luaState;
     std::shared_ptr<LuaLoader> m_luaLoader;
-    using FunctionCache = std::map<std::string, std::optional<Script::Function>, std::less<>>;
-    std::shared_ptr<FunctionCache> m_luaFunctionList;
+    // Counts the calls under way, so that what a call uses outlives a shutdown from inside it.
+    struct CallScope
+    {
+        explicit CallScope(GameLuaManager& host);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+        GameLuaManager& m_host;
+    };
+
+    // Its entries stay where they are while it grows, so a call holds its function by reference.
+    using FunctionCache = std::unordered_map<std::string, std::optional<Script::Function>>;
+    std::unique_ptr<FunctionCache> m_luaFunctionList;
+    int m_callDepth = 0;
+    std::vector<std::shared_ptr<Script::State>> m_retiredStates;
+    std::vector<std::unique_ptr<FunctionCache>> m_retiredCaches;
     bool m_fileLoaderAdded = false;
 };
 
