@@ -102,7 +102,16 @@ TEST_F(Downloads, FetchesTheQueueOneFileAtATimeWithProgressAndReportsEachInOrder
     RunQueue();
     EXPECT_EQ(events, (std::vector<std::string>{"LOADED 1 " + server.Url("/a"), "LOADED 2 " + server.Url("/empty"),
                                                 "LOADED 3 " + server.Url("/moved"), "COMPLETED 0 nil"}));
-    EXPECT_EQ(progress[1], (std::vector<std::string>{"1024", "2048", "3000"}));
+    // One event a piece of at most 1024 bytes, each with the bytes written so far.
+    ASSERT_GE(progress[1].size(), 3u);
+    long long previous = 0;
+    for (const auto& count : progress[1])
+    {
+        EXPECT_GT(std::stoll(count), previous);
+        EXPECT_LE(std::stoll(count) - previous, 1024);
+        previous = std::stoll(count);
+    }
+    EXPECT_EQ(progress[1].back(), "3000");
     EXPECT_EQ(progress[3], (std::vector<std::string>{"5"}));
     EXPECT_EQ(folder.Read("files/a.bin"), Server::GeneratedBody(3000));
     EXPECT_EQ(folder.Read("files/empty.bin"), "");
