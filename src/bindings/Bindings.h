@@ -13,5 +13,6 @@ void BindAll(Script::State& state);
 
 // One function an area, each in its own file below this folder.
 void BindRuntime(Script::State& state);
+void BindHttp(Script::State& state);
 
 } // namespace Bindings

@@ -5,6 +5,7 @@
 #include "corvane/network/HttpDownload.h"
 #include "corvane/timing/TaskManager.h"
 #include "corvane/timing/ThreadManager.h"
+#include "script/Reference.h"
 
 #include <algorithm>
 
@@ -197,6 +198,19 @@ void Downloader::AddLoadedResourceHandler(const void* key, OnLoadedResourceHandl
 void Downloader::RemoveLoadedResourceHandler(const void* key)
 {
     m_loadedResourceHandler.Remove(key);
+}
+
+void Downloader::AddLoadedResourceHandler(const Script::Function& handler)
+{
+    AddLoadedResourceHandler(handler.Identity(),
+                             [handler](LOADED_TYPE type, int resourceID, const std::optional<std::string>& text) {
+                                 handler.Call(type, resourceID, text);
+                             });
+}
+
+void Downloader::RemoveLoadedResourceHandler(const Script::Function& handler)
+{
+    RemoveLoadedResourceHandler(handler.Identity());
 }
 
 void Downloader::Raise(LOADED_TYPE type, int resourceID, const std::optional<std::string>& text)

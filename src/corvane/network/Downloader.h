@@ -13,6 +13,11 @@
 #include <optional>
 #include <string>
 
+namespace Script
+{
+class Function;
+}
+
 namespace CorvaneEngine
 {
 
@@ -78,6 +83,9 @@ public:
     /// For scripts, which cannot hold a connection: the handler stays until its key is removed.
     void AddLoadedResourceHandler(const void* key, OnLoadedResourceHandler handler);
     void RemoveLoadedResourceHandler(const void* key);
+    /// The same for a Lua function, which receives the type as its number; the same function removes it.
+    void AddLoadedResourceHandler(const Script::Function& handler);
+    void RemoveLoadedResourceHandler(const Script::Function& handler);
 
     /// "downloading_status=True, needDownload count = 2, downloading count = 1"
     std::string Info() const;
