@@ -169,11 +169,35 @@ void Downloader::Forget(const Request& request)
 
 void Downloader::NotifyResourceDownloadProgress(int resourceID, std::int64_t len)
 {
-    QueueWhileAlive(
-        [resourceID, len](Downloader& queue) { queue.Raise(LOADED_TYPE::PROCESS, resourceID, std::to_string(len)); });
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_progress.emplace_back(resourceID, len);
+        if (std::exchange(m_progressQueued, true))
+            return;
+    }
+    // Queued behind what the worker queued before and ahead of what it queues after, so the order holds.
+    if (!QueueWhileAlive([](Downloader& queue) { queue.RaiseProgress(); }))
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_progress.clear();
+        m_progressQueued = false;
+    }
 }
 
-void Downloader::QueueWhileAlive(std::function<void(Downloader&)> action)
+void Downloader::RaiseProgress()
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_raising.clear();
+        m_raising.swap(m_progress);
+        m_progressQueued = false;
+    }
+    for (const auto& [resourceID, len] : m_raising)
+        if (IsAlive())
+            Raise(LOADED_TYPE::PROCESS, resourceID, std::to_string(len));
+}
+
+bool Downloader::QueueWhileAlive(std::function<void(Downloader&)> action)
 {
     std::shared_ptr<ThreadManager> threads;
     {
@@ -181,13 +205,14 @@ void Downloader::QueueWhileAlive(std::function<void(Downloader&)> action)
         threads = m_mainThread.lock();
     }
     if (!threads)
-        return;
+        return false;
     threads->QueueOnMainThread(
         [weak = std::weak_ptr<Downloader>(std::static_pointer_cast<Downloader>(shared_from_this())),
          action = std::move(action)] {
             if (const auto queue = weak.lock(); queue && queue->IsAlive())
                 action(*queue);
         });
+    return true;
 }
 
 void Downloader::AddLoadedResourceHandler(const void* key, OnLoadedResourceHandler handler)
