@@ -169,9 +169,15 @@ void Downloader::Forget(const Request& request)
 
 void Downloader::NotifyResourceDownloadProgress(int resourceID, std::int64_t len)
 {
+    NotifyResourceDownloadProgress(resourceID, std::vector<std::int64_t>{len});
+}
+
+void Downloader::NotifyResourceDownloadProgress(int resourceID, const std::vector<std::int64_t>& lengths)
+{
     {
         const std::lock_guard guard(m_queueLock);
-        m_progress.emplace_back(resourceID, len);
+        for (const std::int64_t len : lengths)
+            m_progress.emplace_back(resourceID, len);
         if (std::exchange(m_progressQueued, true))
             return;
     }
