@@ -16,6 +16,8 @@ struct Downloads : Testing::Engine
     /// Every event but the progress, as "TYPE id text".
     std::vector<std::string> events;
     std::map<int, std::vector<std::string>> progress;
+    /// Every event, progress too, as "TYPE id".
+    std::vector<std::string> timeline;
 
     Downloads()
     {
@@ -36,8 +38,10 @@ struct Downloads : Testing::Engine
         downloader = Downloader::Instance();
         events.clear();
         progress.clear();
+        timeline.clear();
         downloader->AddLoadedResourceHandler(
             this, [this](Downloader::LOADED_TYPE type, int id, const std::optional<std::string>& text) {
+                timeline.push_back(Describe(type) + " " + std::to_string(id));
                 if (type == Downloader::LOADED_TYPE::PROCESS)
                     progress[id].push_back(text.value());
                 else
@@ -55,6 +59,8 @@ struct Downloads : Testing::Engine
             return "FAILED";
         case Downloader::LOADED_TYPE::COMPLETED:
             return "COMPLETED";
+        case Downloader::LOADED_TYPE::PROCESS:
+            return "PROCESS";
         default:
             return "OTHER";
         }
@@ -71,6 +77,20 @@ struct Downloads : Testing::Engine
             [&] { return !downloader->IsDownloading(); }));
         // What the last transfer queued arrives in the next frame.
         Frame();
+    }
+
+    /// One event a piece of at most 1024 bytes, each with the bytes written so far, up to `total`.
+    static void ExpectPieces(const std::vector<std::string>& counts, long long total)
+    {
+        ASSERT_GE(counts.size(), static_cast<std::size_t>((total + 1023) / 1024));
+        long long previous = 0;
+        for (const auto& count : counts)
+        {
+            EXPECT_GT(std::stoll(count), previous);
+            EXPECT_LE(std::stoll(count) - previous, 1024);
+            previous = std::stoll(count);
+        }
+        EXPECT_EQ(previous, total);
     }
 
     std::size_t RequestsOf(const std::string& path) const
@@ -102,16 +122,17 @@ TEST_F(Downloads, FetchesTheQueueOneFileAtATimeWithProgressAndReportsEachInOrder
     RunQueue();
     EXPECT_EQ(events, (std::vector<std::string>{"LOADED 1 " + server.Url("/a"), "LOADED 2 " + server.Url("/empty"),
                                                 "LOADED 3 " + server.Url("/moved"), "COMPLETED 0 nil"}));
-    // One event a piece of at most 1024 bytes, each with the bytes written so far.
-    ASSERT_GE(progress[1].size(), 3u);
-    long long previous = 0;
-    for (const auto& count : progress[1])
-    {
-        EXPECT_GT(std::stoll(count), previous);
-        EXPECT_LE(std::stoll(count) - previous, 1024);
-        previous = std::stoll(count);
-    }
-    EXPECT_EQ(progress[1].back(), "3000");
+    ExpectPieces(progress[1], 3000);
+    // Each file's progress comes before its result, and before anything of the next file.
+    const auto at = [&](const std::string& event) {
+        return std::find(timeline.begin(), timeline.end(), event) - timeline.begin();
+    };
+    const auto lastAt = [&](const std::string& event) {
+        return timeline.rend() - std::find(timeline.rbegin(), timeline.rend(), event) - 1;
+    };
+    EXPECT_LT(lastAt("PROCESS 1"), at("LOADED 1"));
+    EXPECT_LT(at("LOADED 1"), at("PROCESS 3"));
+    EXPECT_LT(lastAt("PROCESS 3"), at("LOADED 3"));
     EXPECT_EQ(progress[3], (std::vector<std::string>{"5"}));
     EXPECT_EQ(folder.Read("files/a.bin"), Server::GeneratedBody(3000));
     EXPECT_EQ(folder.Read("files/empty.bin"), "");
@@ -231,4 +252,33 @@ TEST_F(Downloads, DestroyWhileATransferWaitsForAServerThatNeverAnswersIsSafeAndS
     EXPECT_TRUE(progress.empty());
     EXPECT_EQ(Downloader::Instance()->Info(),
               "downloading_status=False, needDownload count = 0, downloading count = 0");
+}
+
+TEST_F(Downloads, QuittingStopsTheTransferSoThatTheWorkersCanBeJoined)
+{
+    Server::Reply silent;
+    silent.neverAnswer = true;
+    server.Serve("/silent", silent);
+    downloader->AddDownloadResource(1, server.Url("/silent"), folder / "files/silent.bin", 10);
+    downloader->StartDownload(0);
+    Frame();
+    server.WaitForRequest(0);
+
+    World().Shutdown();
+    ThreadManager::JoinWorkers();
+    EXPECT_FALSE(downloader->IsDownloading());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Downloads, APauseAfterEachPieceStillStoresTheWholeFileAndReportsEveryPiece)
+{
+    Server::Reply big;
+    big.generatedSize = 2500;
+    server.Serve("/a", big);
+    downloader->AddDownloadResource(7, server.Url("/a"), folder / "files/a.bin", 2500);
+    downloader->StartDownload(1);
+    RunQueue();
+    EXPECT_EQ(events, (std::vector<std::string>{"LOADED 7 " + server.Url("/a"), "COMPLETED 0 nil"}));
+    ExpectPieces(progress[7], 2500);
+    EXPECT_EQ(folder.Read("files/a.bin"), Server::GeneratedBody(2500));
 }
