@@ -1,5 +1,11 @@
 #include "support/HttpTestServer.h"
 
+// Asio's fences, which the thread sanitizer cannot follow, sit in code that this server never runs: it makes no
+// asynchronous calls, and each connection has a thread of its own.
+#if defined(__SANITIZE_THREAD__)
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
