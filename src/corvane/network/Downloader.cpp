@@ -169,10 +169,10 @@ void Downloader::Forget(const Request& request)
 
 void Downloader::NotifyResourceDownloadProgress(int resourceID, std::int64_t len)
 {
-    NotifyResourceDownloadProgress(resourceID, std::vector<std::int64_t>{len});
+    NotifyResourceDownloadPieces(resourceID, std::vector<std::int64_t>{len});
 }
 
-void Downloader::NotifyResourceDownloadProgress(int resourceID, const std::vector<std::int64_t>& lengths)
+void Downloader::NotifyResourceDownloadPieces(int resourceID, const std::vector<std::int64_t>& lengths)
 {
     {
         const std::lock_guard guard(m_queueLock);

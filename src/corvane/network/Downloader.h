@@ -82,7 +82,7 @@ public:
     /// Queues a `PROCESS` event with the bytes written so far; any thread.
     void NotifyResourceDownloadProgress(int resourceID, std::int64_t len);
     /// The same for several pieces in a row, in one go; any thread.
-    void NotifyResourceDownloadProgress(int resourceID, const std::vector<std::int64_t>& lengths);
+    void NotifyResourceDownloadPieces(int resourceID, const std::vector<std::int64_t>& lengths);
 
     /// For scripts, which cannot hold a connection: the handler stays until its key is removed.
     void AddLoadedResourceHandler(const void* key, OnLoadedResourceHandler handler);

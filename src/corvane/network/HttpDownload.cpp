@@ -100,7 +100,7 @@ bool HttpDownload::Transfer(int resourceID, const std::string& url, const std::s
         std::vector<std::int64_t> counts;
         const auto notify = [&] {
             if (downloader && !counts.empty())
-                downloader->NotifyResourceDownloadProgress(resourceID, counts);
+                downloader->NotifyResourceDownloadPieces(resourceID, counts);
             counts.clear();
         };
         const auto write = [&](std::string_view bytes) {
