@@ -7,10 +7,12 @@
 #include "corvane/timing/TaskManager.h"
 #include "corvane/timing/ThreadManager.h"
 #include "runtime/Application.h"
+#include "runtime/io/Log.h"
 #include "support/HttpTestServer.h"
 #include "support/Paths.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdint>
@@ -64,6 +66,8 @@ void QueuedDownload256MiB(benchmark::State& run)
     server.Serve("/big", big);
     const std::string url = server.Url("/big");
 
+    // The engine's own lines would break up the table.
+    Runtime::Log::SetEcho(false);
     folder.Write("package/app.json", "{}");
     Runtime::Application application({folder / "package", folder / "home"});
     application.GetWorld().CreateObject(Constant::FACADE_GONAME);
@@ -123,9 +127,16 @@ void QueuedDownload256MiB(benchmark::State& run)
     }
 
     const std::uint64_t peak = StatusBytes("VmHWM");
-    run.counters["floor_curl_o_ms"] = 1000 * floorSeconds / static_cast<double>(run.iterations());
-    run.counters["ratio_to_curl_o"] = seconds / floorSeconds;
-    run.counters["peak_rss_growth_MiB"] = static_cast<double>(peak > before ? peak - before : 0) / (1024 * 1024);
+    const double ratio = seconds / floorSeconds;
+    const double growth = static_cast<double>(peak > before ? peak - before : 0) / (1024 * 1024);
+    const double iterations = static_cast<double>(run.iterations());
+    run.counters["floor_curl_o_ms"] = 1000 * floorSeconds / iterations;
+    run.counters["ratio_to_curl_o"] = ratio;
+    run.counters["peak_rss_growth_MiB"] = growth;
+    fmt::print("queued 256 MiB download: {:.0f} ms beside curl -o {:.0f} ms, {:.2f}x (target 2.0x) {}; "
+               "peak memory +{:.1f} MiB (target 16) {}\n",
+               1000 * seconds / iterations, 1000 * floorSeconds / iterations, ratio, ratio <= 2 ? "ok" : "OVER", growth,
+               growth <= 16 ? "ok" : "OVER");
 
     Downloader::Destroy();
     ThreadManager::JoinWorkers();
@@ -133,6 +144,7 @@ void QueuedDownload256MiB(benchmark::State& run)
     facade->RemoveManager(Constant::THREAD_MANAGER);
     facade->Cleanup();
     Facade::SimpleFacadeController::Destroy();
+    Runtime::Log::SetEcho(true);
 }
 BENCHMARK(QueuedDownload256MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
