@@ -1,6 +1,7 @@
-// A large file through the download queue, beside `curl -o` fetching the same file from the same loopback server in
-// the same run.
+// A large file through the download queue, with its progress events delivered, beside `curl -o` fetching the same
+// file from the same loopback server in the same run.
 
+#include "Figures.h"
 #include "corvane/core/Constant.h"
 #include "corvane/core/Facade.h"
 #include "corvane/network/Downloader.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,9 +26,10 @@
 namespace
 {
 
-constexpr std::uint64_t fileSize = 256ull * 1024 * 1024;
-
 using namespace CorvaneEngine;
+
+constexpr std::uint64_t fileSize = 256ull * 1024 * 1024;
+constexpr double memoryTarget = 16; // MiB
 
 class BenchFacade : public Facade
 {
@@ -52,61 +55,75 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
+/// The server that both fetch from.
+struct Source
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    Testing::HttpTestServer server;
+    std::string url;
+
+    Source()
+    {
+        Testing::HttpTestServer::Reply big;
+        big.generatedSize = fileSize;
+        server.Serve("/big", big);
+        url = server.Url("/big");
+    }
+};
+
+// The most that one queued download ever added to the process, over every repetition.
+double& PeakGrowthMiB()
+{
+    static double growth = 0;
+    return growth;
 }
+
+void CurlToFile256MiB(benchmark::State& run)
+{
+    Testing::TemporaryFolder folder;
+    Source source;
+    const std::string target = folder / "curl.bin";
+    const std::string command = "curl -s -o '" + target + "' '" + source.url + "'";
+    for (auto _ : run)
+    {
+        if (std::system(command.c_str()) != 0 || std::filesystem::file_size(target) != fileSize)
+            run.SkipWithError("curl -o failed");
+        std::filesystem::remove(target);
+    }
+}
+BENCHMARK(CurlToFile256MiB)->Iterations(1)->UseRealTime();
 
 void QueuedDownload256MiB(benchmark::State& run)
 {
-    Testing::TemporaryFolder folder;
-    Testing::HttpTestServer server;
-    Testing::HttpTestServer::Reply big;
-    big.generatedSize = fileSize;
-    server.Serve("/big", big);
-    const std::string url = server.Url("/big");
-
     // The engine's own lines would break up the table.
     Runtime::Log::SetEcho(false);
+    Testing::TemporaryFolder folder;
+    Source source;
     folder.Write("package/app.json", "{}");
     Runtime::Application application({folder / "package", folder / "home"});
-    application.GetWorld().CreateObject(Constant::FACADE_GONAME);
+    auto& world = application.GetWorld();
+    world.CreateObject(Constant::FACADE_GONAME);
     auto facade = std::make_shared<BenchFacade>();
     facade->Initialize();
     facade->RegisterManager<ThreadManager>(Constant::THREAD_MANAGER);
     facade->RegisterManager<TaskManager>(Constant::TASK_MANAGER);
 
-    // Growth over every iteration, from before the first: memory that one run keeps for the next counts too.
+    std::uint64_t events = 0;
+    bool loaded = false;
+    const auto downloader = Downloader::Instance();
+    downloader->AddLoadedResourceHandler(&events, [&](Downloader::LOADED_TYPE type, int, const auto&) {
+        if (type == Downloader::LOADED_TYPE::PROCESS)
+            ++events;
+        else if (type == Downloader::LOADED_TYPE::LOADED)
+            loaded = true;
+    });
+    const std::string target = folder / "queued.bin";
     const std::uint64_t before = StatusBytes("VmRSS");
     ResetPeakMemory();
-    double floorSeconds = 0;
-    double seconds = 0;
     for (auto _ : run)
     {
-        // The floor: the command-line client, writing the same bytes to a file.
-        const std::string floorFile = folder / "curl.bin";
-        const std::string command = "curl -s -o '" + floorFile + "' '" + url + "'";
-        const auto floorStart = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            run.SkipWithError("curl -o failed");
-        floorSeconds += Seconds(floorStart);
-        std::filesystem::remove(floorFile);
-
-        std::uint64_t events = 0;
-        bool loaded = false;
-        const auto downloader = Downloader::Instance();
-        downloader->AddLoadedResourceHandler(&events, [&](Downloader::LOADED_TYPE type, int, const auto&) {
-            if (type == Downloader::LOADED_TYPE::PROCESS)
-                ++events;
-            else if (type == Downloader::LOADED_TYPE::LOADED)
-                loaded = true;
-        });
-
-        const auto start = std::chrono::steady_clock::now();
-        downloader->AddDownloadResource(1, url, folder / "queued.bin", static_cast<std::int64_t>(fileSize));
+        downloader->AddDownloadResource(1, source.url, target, static_cast<std::int64_t>(fileSize));
         downloader->StartDownload(0);
         // Frames back to back, as a fast device would run them, each draining what the worker queued.
-        auto& world = application.GetWorld();
         while (downloader->IsDownloading())
         {
             world.BeginFrame(1.0 / 60);
@@ -115,28 +132,14 @@ void QueuedDownload256MiB(benchmark::State& run)
             facade->LateUpdate();
             world.LateUpdate();
         }
-        const double iteration = Seconds(start);
-        seconds += iteration;
-        run.SetIterationTime(iteration);
-
-        if (!loaded || std::filesystem::file_size(folder / "queued.bin") != fileSize)
+        if (!loaded || std::filesystem::file_size(target) != fileSize)
             run.SkipWithError("the queued download did not complete");
-        run.counters["progress_events"] = static_cast<double>(events);
-        downloader->RemoveLoadedResourceHandler(&events);
-        std::filesystem::remove(folder / "queued.bin");
     }
-
     const std::uint64_t peak = StatusBytes("VmHWM");
-    const double ratio = seconds / floorSeconds;
     const double growth = static_cast<double>(peak > before ? peak - before : 0) / (1024 * 1024);
-    const double iterations = static_cast<double>(run.iterations());
-    run.counters["floor_curl_o_ms"] = 1000 * floorSeconds / iterations;
-    run.counters["ratio_to_curl_o"] = ratio;
+    PeakGrowthMiB() = std::max(PeakGrowthMiB(), growth);
+    run.counters["progress_events"] = static_cast<double>(events);
     run.counters["peak_rss_growth_MiB"] = growth;
-    fmt::print("queued 256 MiB download: {:.0f} ms beside curl -o {:.0f} ms, {:.2f}x (target 2.0x) {}; "
-               "peak memory +{:.1f} MiB (target 16) {}\n",
-               1000 * seconds / iterations, 1000 * floorSeconds / iterations, ratio, ratio <= 2 ? "ok" : "OVER", growth,
-               growth <= 16 ? "ok" : "OVER");
 
     Downloader::Destroy();
     ThreadManager::JoinWorkers();
@@ -146,6 +149,18 @@ void QueuedDownload256MiB(benchmark::State& run)
     Facade::SimpleFacadeController::Destroy();
     Runtime::Log::SetEcho(true);
 }
-BENCHMARK(QueuedDownload256MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(QueuedDownload256MiB)->Iterations(1)->UseRealTime();
+
+const Bench::Figures figures{
+    {"queued 256 MiB download, progress delivered, vs curl -o", "QueuedDownload256MiB", "CurlToFile256MiB", 2.0},
+};
+
+const Bench::Note memory([](const Bench::Medians& medians) {
+    if (!medians.contains("QueuedDownload256MiB"))
+        return;
+    const double growth = PeakGrowthMiB();
+    fmt::print("{:<56} {:>12.1f} MiB of peak memory added (target {:.0f}) {}\n", "queued 256 MiB download memory",
+               growth, memoryTarget, growth <= memoryTarget ? "ok" : "OVER");
+});
 
 } // namespace

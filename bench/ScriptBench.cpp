@@ -1,5 +1,6 @@
 // The costs of crossing between C++ and Lua, each beside the bare interpreter doing the same work.
 
+#include "Figures.h"
 #include "script/Class.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -158,42 +160,14 @@ void HandWrittenCFunction(benchmark::State& run)
 }
 BENCHMARK(HandWrittenCFunction);
 
-// Keeps the time of each run, to set each figure beside its floor at the end.
-class Reporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> nanoseconds;
+const Bench::Figures figures{
+    {"cached function call vs bare lua_pcall", "CachedFunctionCall", "BarePcall", 2.5},
+    {"bound method call (integer argument) vs hand-written", "BoundMethodCall", "HandWrittenCFunction", 2.0},
 };
 
+const Bench::Note garbageNote([](const Bench::Medians&) {
+    fmt::print("{:<56} {:>12.2f} {:>12.2f} bytes of Lua garbage a call (target 0)\n", "bound method garbage",
+               garbage["BoundMethodCall"], garbage["HandWrittenCFunction"]);
+});
+
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ns = reporter.nanoseconds;
-
-    fmt::print("\n{:<40} {:>12} {:>12} {:>8} {:>8}\n", "figure (per call)", "ns", "floor ns", "ratio", "target");
-    const auto line = [&](const char* name, double time, double floor, double target) {
-        fmt::print("{:<40} {:>12.1f} {:>12.1f} {:>7.2f}x {:>7.1f}x {}\n", name, time, floor, time / floor, target,
-                   time / floor <= target ? "ok" : "OVER");
-    };
-    if (ns.contains("CachedFunctionCall") && ns.contains("BarePcall"))
-        line("cached function call vs bare lua_pcall", ns["CachedFunctionCall"], ns["BarePcall"], 2.5);
-    if (ns.contains("BoundMethodCall") && ns.contains("HandWrittenCFunction"))
-    {
-        line("bound method call vs hand-written", ns["BoundMethodCall"] / callsPerRun,
-             ns["HandWrittenCFunction"] / callsPerRun, 2.0);
-        fmt::print("{:<40} {:>12.2f} {:>12.2f} bytes of Lua garbage per call (target 0)\n", "bound method garbage",
-                   garbage["BoundMethodCall"], garbage["HandWrittenCFunction"]);
-    }
-    benchmark::Shutdown();
-}

@@ -8,6 +8,11 @@ void BindAll(Script::State& state)
     // Lower layers first: a class's bases must be bound before it.
     BindRuntime(state);
     BindHttp(state);
+    BindCorvaneCore(state);
+    BindAssets(state);
+    BindUpdate(state);
+    BindGameLua(state);
+    BindHelpers(state);
 }
 
 } // namespace Bindings

@@ -2,8 +2,11 @@
 
 #include "bindings/Bindings.h"
 #include "corvane/CorvaneTypes.h"
+#include "game/GameTypes.h"
 #include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
+#include "vantor/VantorMoreTypes.h"
+#include "vantor/VantorTypes.h"
 
 namespace Bindings
 {
@@ -12,6 +15,9 @@ void RegisterModules()
 {
     Runtime::RegisterTypes();
     CorvaneEngine::RegisterTypes();
+    Game::RegisterTypes();
+    Vantor::RegisterTypes();
+    Vantor::RegisterMoreTypes();
     Game::GameLuaManager::SetBinder(&BindAll);
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/io/InputScript.h"
 #include "runtime/io/Log.h"
 #include "runtime/scene/SceneData.h"
+#include "runtime/scene/SceneLoading.h"
 
 #include <filesystem>
 
@@ -31,12 +32,15 @@ Application::Application(ApplicationSettings settings)
     std::filesystem::create_directories(PersistentDataPath());
     std::filesystem::create_directories(TemporaryCachePath());
     current = this;
+    SceneLoading::SetSource(
+        [this](const std::string& name) { return Base::ParseJson(m_package->Read("scenes/" + name + ".json")); });
 }
 
 Application::~Application()
 {
     End();
     m_world.reset();
+    SceneLoading::SetSource({});
     current = nullptr;
 }
 

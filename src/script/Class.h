@@ -113,6 +113,16 @@ public:
         return ClassBinder<T>(m_L, cls);
     }
 
+    /// A class of class-wide members only, such as a table of settings: no object of it ever reaches Lua, so it
+    /// takes `Static`, `StaticProperty` and `Enum` declarations.
+    template <class T>
+    ClassBinder<T> StaticClass(const std::string& name)
+    {
+        auto& cls =
+            Detail::NewBoundClass(m_L, m_name, name, Detail::KeyOf<T>(), [](Base::Object&) { return false; }, {});
+        return ClassBinder<T>(m_L, cls);
+    }
+
     /// A described enumeration as a table of numbers: `Runtime.KeyCode.Escape`.
     template <class E>
     Namespace& Enum(const std::string& name)

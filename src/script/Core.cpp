@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <string>
+#include <utility>
 
 namespace Script::Detail
 {
@@ -84,6 +85,19 @@ Core::~Core()
     lua_close(m_main);
 }
 
+void Core::Dispose(std::shared_ptr<Core> owner)
+{
+    owner->m_open = false;
+    if (owner->m_calls > 0)
+        owner->m_closingAfterCalls = std::move(owner);
+}
+
+Core::CallScope::~CallScope()
+{
+    if (--m_core.m_calls == 0 && m_core.m_closingAfterCalls)
+        std::exchange(m_core.m_closingAfterCalls, nullptr).reset(); // closes the interpreter
+}
+
 Core& Core::Of(lua_State* L)
 {
     lua_pushlightuserdata(L, const_cast<char*>(&coreKey));
@@ -93,20 +107,11 @@ Core& Core::Of(lua_State* L)
     return *core;
 }
 
-int PushHandler(const Core& core, lua_State* L)
+void ThrowLuaError(lua_State* L, int handler)
 {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
-    return lua_gettop(L);
-}
-
-void ProtectedCall(lua_State* L, int handler, int arguments, int results)
-{
-    if (lua_pcall(L, arguments, results, handler) != 0)
-    {
-        std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
-        lua_settop(L, handler - 1);
-        throw LuaError(std::move(message));
-    }
+    std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
+    lua_settop(L, handler - 1);
+    throw LuaError(std::move(message));
 }
 
 #ifndef NDEBUG

@@ -16,6 +16,9 @@ struct ClassInfo;
 /// The interpreter behind a `State`, with what the binding layer keeps per interpreter. It lives as long as the
 /// `State` or any call into it that is still on the stack, whichever is longer: a state disposed from inside one of
 /// its own calls closes when the outermost call returns. References hold it weakly and check `IsOpen`.
+///
+/// Calls count themselves with a `CallScope` instead of sharing the core, which keeps atomic counting off the path
+/// of every call; the main thread is the only one here.
 class Core : public std::enable_shared_from_this<Core>
 {
 public:
@@ -31,7 +34,22 @@ public:
 
     /// False from the moment the owning `State` disposed the interpreter; it may still be finishing a call.
     bool IsOpen() const { return m_open; }
-    void Dispose() { m_open = false; }
+
+    /// The owner lets go: the interpreter closes now, or when the outermost call returns.
+    static void Dispose(std::shared_ptr<Core> owner);
+
+    /// Marks a call into the interpreter for as long as it lives.
+    class CallScope
+    {
+    public:
+        explicit CallScope(Core& core) : m_core(core) { ++core.m_calls; }
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        Core& m_core;
+    };
 
     int tracebackRef = LUA_NOREF;
     int indexRef = LUA_NOREF;        // function(t, k) return t[k] end, for reads that may meet metamethods
@@ -51,15 +69,29 @@ public:
 private:
     lua_State* m_main;
     bool m_open = true;
+    int m_calls = 0;
+    std::shared_ptr<Core> m_closingAfterCalls; // the owner's share, left here by a disposal during a call
 };
 
 /// Pushes the traceback handler that `ProtectedCall` takes; answers its index.
-int PushHandler(const Core& core, lua_State* L);
+inline int PushHandler(const Core& core, lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+    return lua_gettop(L);
+}
+
+/// Cuts the stack back to below the handler and throws the error on top as `LuaError`.
+[[noreturn]] void ThrowLuaError(lua_State* L, int handler);
 
 /// Calls the function above the handler at `handler`, with the `arguments` values above the function, leaving the
 /// handler and `results` values (LUA_MULTRET for all). On a Lua error, the stack is cut back to below the handler
-/// and the error thrown as `LuaError`. The one way in which we enter Lua.
-void ProtectedCall(lua_State* L, int handler, int arguments, int results);
+/// and the error thrown as `LuaError`. The one way in which we enter Lua; inline, as it is on the path of every
+/// call that the host makes.
+inline void ProtectedCall(lua_State* L, int handler, int arguments, int results)
+{
+    if (lua_pcall(L, arguments, results, handler) != 0)
+        ThrowLuaError(L, handler);
+}
 
 /// In debug builds, asserts that a scope leaves the stack as it found it, give or take `change` values.
 class StackBalance

@@ -4,17 +4,16 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <new>
 
 namespace Script::Detail
 {
 
+const char handleTag = 0;
+
 namespace
 {
-
-// Slot 1 of every object metatable holds this address. A script cannot make a light userdata, so a userdata whose
-// metatable has it is one of ours.
-const char handleTag = 0;
 
 void PushRef(lua_State* L, int ref)
 {
@@ -103,9 +102,11 @@ int NewIndexMember(lua_State* L)
     return 0;
 }
 
+// Empties the handle rather than destroying it: another finaliser of the same cycle may still reach the userdata,
+// and an empty handle reads as no object at all.
 int CollectObject(lua_State* L)
 {
-    static_cast<Handle*>(lua_touserdata(L, 1))->~Handle();
+    static_cast<Handle*>(lua_touserdata(L, 1))->object.reset();
     return 0;
 }
 
@@ -156,10 +157,7 @@ int IndexStatic(lua_State* L)
 int NewIndexStatic(lua_State* L)
 {
     const auto& cls = *static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
-    PushRef(L, cls.staticSettersRef);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    if (lua_isnil(L, -1))
+    if (!FindMember(L, cls, &ClassInfo::staticSettersRef, 2))
     {
         // Scripts may add their own functions to a class table.
         lua_settop(L, 3);
@@ -240,9 +238,7 @@ ClassInfo& NewClass(lua_State* L, const std::string& space, const std::string& n
         cls.*table = NewRef(L);
     }
 
-    lua_createtable(L, 1, 5);
-    lua_pushlightuserdata(L, const_cast<char*>(&handleTag));
-    lua_rawseti(L, -2, 1);
+    lua_createtable(L, 0, 5);
     PushRef(L, core.indexFactoryRef);
     PushRef(L, cls.methodsRef);
     lua_pushcfunction(L, IndexMember);
@@ -315,7 +311,7 @@ void PushObject(lua_State* L, std::shared_ptr<Base::Object> object)
 
     const ClassInfo& cls = ClassOf(core, *object);
     void* address = object.get();
-    new (lua_newuserdata(L, sizeof(Handle))) Handle{std::move(object), &cls};
+    new (lua_newuserdata(L, sizeof(Handle))) Handle{&handleTag, std::move(object), &cls};
     PushRef(L, cls.metatableRef);
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, address);
@@ -324,20 +320,24 @@ void PushObject(lua_State* L, std::shared_ptr<Base::Object> object)
     lua_remove(L, -2);
 }
 
-Handle* ToHandle(lua_State* L, int index)
+namespace
 {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+
+// Our handle at `index`, also when it has been collected.
+Handle* Tagged(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Handle))
         return nullptr;
-    lua_rawgeti(L, -1, 1);
-    const bool ours = lua_touserdata(L, -1) == &handleTag;
-    lua_pop(L, 2);
-    return ours ? static_cast<Handle*>(lua_touserdata(L, index)) : nullptr;
+    auto* handle = static_cast<Handle*>(lua_touserdata(L, index));
+    return handle->tag == &handleTag ? handle : nullptr;
 }
+
+} // namespace
 
 std::string TypeName(lua_State* L, int index)
 {
-    if (const Handle* handle = ToHandle(L, index))
-        return handle->cls->qualified;
+    if (const Handle* handle = Tagged(L, index))
+        return handle->object ? handle->cls->qualified : "a collected " + handle->cls->qualified;
     return luaL_typename(L, index);
 }
 

@@ -52,9 +52,14 @@ struct ClassInfo
 /// What an object's userdata holds. Sharing the object keeps its memory while a script can reach it.
 struct Handle
 {
+    /// The address of a static of ours, read only after the userdata's size matched; no script can write it into a
+    /// userdata of its own, and no userdata of the libraries that we open has the same size and content.
+    const void* tag;
     std::shared_ptr<Base::Object> object;
     const ClassInfo* cls;
 };
+
+extern const char handleTag;
 
 const ClassInfo* CreateRootClass(Core& core);
 
@@ -71,8 +76,14 @@ const ClassInfo* FindClass(lua_State* L, const void* key);
 /// Pushes the one userdata of `object` in this interpreter, or nil.
 void PushObject(lua_State* L, std::shared_ptr<Base::Object> object);
 
-/// The handle at `index`, or null when the value is not one of our objects.
-Handle* ToHandle(lua_State* L, int index);
+/// The handle at `index`, or null when the value is not one of our objects (or one that has been collected).
+inline Handle* ToHandle(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Handle))
+        return nullptr;
+    auto* handle = static_cast<Handle*>(lua_touserdata(L, index));
+    return handle->tag == &handleTag && handle->object ? handle : nullptr;
+}
 
 /// The name of a value's type for messages: a class's name for our objects.
 std::string TypeName(lua_State* L, int index);

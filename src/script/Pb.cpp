@@ -39,14 +39,21 @@ struct Registry
     pb::DynamicMessageFactory factory{&pool};
 };
 
+// The userdata owns the registry through a pointer that its finaliser empties: while the state closes, another
+// finaliser may still call the module, and then meets an error.
+using Holder = std::unique_ptr<Registry>;
+
 Registry& RegistryOf(lua_State* L)
 {
-    return *static_cast<Registry*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const Holder& registry = *static_cast<Holder*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (!registry)
+        Detail::Raise(L, "pb: the module has been closed");
+    return *registry;
 }
 
 int CollectRegistry(lua_State* L)
 {
-    std::destroy_at(static_cast<Registry*>(lua_touserdata(L, 1)));
+    static_cast<Holder*>(lua_touserdata(L, 1))->reset();
     return 0;
 }
 
@@ -232,7 +239,7 @@ int OpenPb(lua_State* L)
         {"load", LoadBytes}, {"loadfile", LoadFile}, {"encode", Encode},
         {"decode", Decode},  {"enum", Enum},         {"tohex", ToHex},
     };
-    new (lua_newuserdata(L, sizeof(Registry))) Registry();
+    new (lua_newuserdata(L, sizeof(Holder))) Holder(std::make_unique<Registry>());
     lua_createtable(L, 0, 1);
     lua_pushcfunction(L, CollectRegistry);
     lua_setfield(L, -2, "__gc");

@@ -85,11 +85,12 @@ private:
                 return true;
             }
         }
-        // Beyond 64 bits, or a fraction: the nearest double, as any reader would take it.
+        // Beyond 64 bits, or a fraction: the nearest double, as any reader would take it. The reader has refused
+        // numbers too big for a double already, so one out of range here is too small: zero.
         double value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc::result_out_of_range)
-            value = text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+            value = text.front() == '-' ? -0.0 : 0.0;
         else if (error != std::errc() || end != text.data() + text.size())
             return false;
         lua_pushnumber(m_L, value);

@@ -9,14 +9,15 @@ Reference::Reference(lua_State* L, int index)
 {
     Detail::Core& core = Detail::Core::Of(L);
     m_core = core.weak_from_this();
+    m_held = &core;
     m_identity = lua_topointer(L, index);
     lua_pushvalue(L, index);
     m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-Reference::Reference(const Reference& other) : m_core(other.m_core), m_identity(other.m_identity)
+Reference::Reference(const Reference& other) : m_core(other.m_core), m_held(other.m_held), m_identity(other.m_identity)
 {
-    if (const auto core = other.Open())
+    if (Detail::Core* core = other.Open())
     {
         lua_State* L = core->Main();
         lua_rawgeti(L, LUA_REGISTRYINDEX, other.m_ref);
@@ -33,6 +34,7 @@ Reference& Reference::operator=(const Reference& other)
 
 Reference::Reference(Reference&& other) noexcept
     : m_core(std::move(other.m_core)),
+      m_held(std::exchange(other.m_held, nullptr)),
       m_ref(std::exchange(other.m_ref, LUA_NOREF)),
       m_identity(std::exchange(other.m_identity, nullptr))
 {}
@@ -43,6 +45,7 @@ Reference& Reference::operator=(Reference&& other) noexcept
     {
         Release();
         m_core = std::move(other.m_core);
+        m_held = std::exchange(other.m_held, nullptr);
         m_ref = std::exchange(other.m_ref, LUA_NOREF);
         m_identity = std::exchange(other.m_identity, nullptr);
     }
@@ -52,9 +55,10 @@ Reference& Reference::operator=(Reference&& other) noexcept
 void Reference::Release()
 {
     // A disposed interpreter that is still finishing a call takes the release; a closed one has freed everything.
-    if (const auto core = m_core.lock(); core && m_ref != LUA_NOREF)
-        luaL_unref(core->Main(), LUA_REGISTRYINDEX, m_ref);
+    if (!m_core.expired() && m_ref != LUA_NOREF)
+        luaL_unref(m_held->Main(), LUA_REGISTRYINDEX, m_ref);
     m_core.reset();
+    m_held = nullptr;
     m_ref = LUA_NOREF;
     m_identity = nullptr;
 }
@@ -64,18 +68,17 @@ bool Reference::IsValid() const
     return Open() != nullptr;
 }
 
-std::shared_ptr<Detail::Core> Reference::Open() const
+Detail::Core* Reference::Open() const
 {
-    auto core = m_core.lock();
-    if (!core || !core->IsOpen() || m_ref == LUA_NOREF || m_ref == LUA_REFNIL)
+    if (m_core.expired() || !m_held->IsOpen() || m_ref == LUA_NOREF || m_ref == LUA_REFNIL)
         return nullptr;
-    return core;
+    return m_held;
 }
 
 void Reference::Push(lua_State* L) const
 {
-    const auto core = Open();
-    if (core && core.get() == &Detail::Core::Of(L))
+    Detail::Core* core = Open();
+    if (core && core == &Detail::Core::Of(L))
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
     else
         lua_pushnil(L);
@@ -83,9 +86,10 @@ void Reference::Push(lua_State* L) const
 
 std::optional<Base::ValueList> Function::Call(const Base::ValueList& arguments) const
 {
-    const auto core = Open();
+    Detail::Core* core = Open();
     if (!core)
         return std::nullopt;
+    const Detail::Core::CallScope scope(*core);
     lua_State* L = core->Main();
     const int top = lua_gettop(L);
     const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
@@ -99,28 +103,21 @@ std::optional<Base::ValueList> Function::Call(const Base::ValueList& arguments) 
     return Detail::Results<Base::ValueList>::Read(L, handler + 1);
 }
 
-bool Table::PushField(lua_State*& L, std::string_view name, std::shared_ptr<Detail::Core>& core) const
+template <class Held>
+std::optional<Held> Table::ReadField(std::string_view name, int type, const char* expected) const
 {
-    core = Open();
+    Detail::Core* core = Open();
     if (!core)
-        return false;
-    L = core->Main();
+        return std::nullopt;
+    const Detail::Core::CallScope scope(*core);
+    lua_State* L = core->Main();
+    const int top = lua_gettop(L);
+    const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
     const int handler = Detail::PushHandler(*core, L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, core->indexRef);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
     lua_pushlstring(L, name.data(), name.size());
     Detail::ProtectedCall(L, handler, 2, 1);
-    lua_remove(L, handler);
-    return true;
-}
-
-namespace
-{
-
-template <class Held>
-std::optional<Held> Field(lua_State* L, int type, std::string_view name, const char* expected)
-{
-    const Base::ScopeExit pop([L] { lua_pop(L, 1); });
     if (lua_isnil(L, -1))
         return std::nullopt;
     if (lua_type(L, -1) != type)
@@ -128,24 +125,14 @@ std::optional<Held> Field(lua_State* L, int type, std::string_view name, const c
     return Held(L, -1);
 }
 
-} // namespace
-
 std::optional<Table> Table::GetTable(std::string_view name) const
 {
-    lua_State* L = nullptr;
-    std::shared_ptr<Detail::Core> core;
-    if (!PushField(L, name, core))
-        return std::nullopt;
-    return Field<Table>(L, LUA_TTABLE, name, "table");
+    return ReadField<Table>(name, LUA_TTABLE, "table");
 }
 
 std::optional<Function> Table::GetFunction(std::string_view name) const
 {
-    lua_State* L = nullptr;
-    std::shared_ptr<Detail::Core> core;
-    if (!PushField(L, name, core))
-        return std::nullopt;
-    return Field<Function>(L, LUA_TFUNCTION, name, "function");
+    return ReadField<Function>(name, LUA_TFUNCTION, "function");
 }
 
 namespace Detail

@@ -22,6 +22,7 @@ namespace Detail
 template <class R>
 struct Results
 {
+    static_assert(!isView<Bare<R>>, "results are popped when the call returns: take a std::string");
     static constexpr int count = 1;
     static R Read(lua_State* L, int first)
     {
@@ -102,9 +103,10 @@ protected:
     Reference(lua_State* L, int index);
 
     /// The interpreter, when it is still open.
-    std::shared_ptr<Detail::Core> Open() const;
+    Detail::Core* Open() const;
 
-    std::weak_ptr<Detail::Core> m_core;
+    std::weak_ptr<Detail::Core> m_core; // tells whether `m_held` is still there
+    Detail::Core* m_held = nullptr;
     int m_ref = LUA_NOREF;
     const void* m_identity = nullptr;
 };
@@ -121,7 +123,7 @@ public:
     template <class R = void, class... A>
     auto Call(const A&... arguments) const -> std::conditional_t<std::is_void_v<R>, void, std::optional<R>>
     {
-        const auto core = Open();
+        Detail::Core* core = Open();
         if (!core)
         {
             if constexpr (!std::is_void_v<R>)
@@ -129,10 +131,15 @@ public:
             else
                 return;
         }
+        const Detail::Core::CallScope scope(*core);
         lua_State* L = core->Main();
-        const int top = lua_gettop(L);
-        const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
         const int handler = Detail::PushHandler(*core, L);
+        // Restores the stack however the call ends, even if an argument or a result does not convert.
+        const Base::ScopeExit restore([L, handler] { lua_settop(L, handler - 1); });
+        // Lua promises room for 20 values; beyond that the stack must grow first.
+        if constexpr (sizeof...(A) > 16)
+            if (!lua_checkstack(L, sizeof...(A) + 1))
+                throw Base::InvalidStateError("no room on the Lua stack for the arguments");
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
         (Stack<Detail::Bare<A>>::Push(L, arguments), ...);
         Detail::ProtectedCall(L, handler, sizeof...(A), Detail::Results<R>::count);
@@ -157,8 +164,9 @@ public:
     std::optional<Function> GetFunction(std::string_view name) const;
 
 private:
-    // Pushes t[name], read in a protected call because the table may have metamethods.
-    bool PushField(lua_State*& L, std::string_view name, std::shared_ptr<Detail::Core>& core) const;
+    // Reads t[name] in a protected call, because the table may have metamethods.
+    template <class Held>
+    std::optional<Held> ReadField(std::string_view name, int type, const char* expected) const;
 };
 
 namespace Detail

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace Script::Detail
@@ -28,15 +27,6 @@ T ReadCdata(lua_State* L, int index)
     T value;
     std::memcpy(&value, lua_topointer(L, index), sizeof value);
     return value;
-}
-
-// A number cut toward zero, which a double of at most 2^64 always is exactly.
-double Integral(lua_State* L, int index, std::string_view type)
-{
-    const double number = lua_tonumber(L, index);
-    if (!std::isfinite(number))
-        OutOfRange(index, type);
-    return std::trunc(number);
 }
 
 template <class T>
@@ -66,12 +56,14 @@ std::int64_t CheckSigned(lua_State* L, int index, std::int64_t min, std::int64_t
     {
     case LUA_TNUMBER:
     {
-        const double number = Integral(L, index, type);
-        // 2^63 is exact as a double; the largest int64 is not.
-        if (number < static_cast<double>(min) || number >= 9223372036854775808.0 ||
-            static_cast<std::int64_t>(number) > max)
+        // The cast cuts toward zero; 2^63 is exact as a double, and NaN fails every comparison.
+        const double number = lua_tonumber(L, index);
+        if (!(number >= -0x1p63 && number < 0x1p63))
             OutOfRange(index, type);
-        return static_cast<std::int64_t>(number);
+        const auto whole = static_cast<std::int64_t>(number);
+        if (whole < min || whole > max)
+            OutOfRange(index, type);
+        return whole;
     }
     case cdataType:
         switch (KindOf(L, index))
@@ -98,10 +90,13 @@ std::uint64_t CheckUnsigned(lua_State* L, int index, std::uint64_t max, std::str
     {
     case LUA_TNUMBER:
     {
-        const double number = Integral(L, index, type);
-        if (number < 0 || number >= 18446744073709551616.0 || static_cast<std::uint64_t>(number) > max)
+        const double number = lua_tonumber(L, index);
+        if (!(number > -1.0 && number < 0x1p64))
             OutOfRange(index, type);
-        return static_cast<std::uint64_t>(number);
+        const auto whole = static_cast<std::uint64_t>(number);
+        if (whole > max)
+            OutOfRange(index, type);
+        return whole;
     }
     case cdataType:
         switch (KindOf(L, index))

@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <lua.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -102,6 +104,10 @@ std::shared_ptr<Base::Object> AsObject(const std::shared_ptr<T>& object)
         return {object, dynamic_cast<Base::Object*>(object.get())};
 }
 
+/// Views into Lua strings, which live only as long as the value on the stack that holds them.
+template <class T>
+constexpr bool isView = std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
+
 /// Whether a list of `T` can hold none, so that its length cannot be read from the array alone.
 template <class T>
 constexpr bool canHoldNone = std::is_pointer_v<T>;
@@ -149,6 +155,17 @@ requires(!std::is_same_v<T, bool>) struct Stack<T>
     static T Check(lua_State* L, int index)
     {
         using Limits = std::numeric_limits<T>;
+        if constexpr (sizeof(T) < 8)
+        {
+            // The common case, inline: the cast cuts toward zero, and these bounds are exact doubles that NaN fails.
+            if (lua_type(L, index) == LUA_TNUMBER)
+            {
+                const double number = lua_tonumber(L, index);
+                if (number > double{Limits::min()} - 1 && number < double{Limits::max()} + 1)
+                    return static_cast<T>(number);
+                Detail::OutOfRange(index, Detail::IntegerName<T>());
+            }
+        }
         if constexpr (std::is_signed_v<T>)
             return static_cast<T>(
                 Detail::CheckSigned(L, index, Limits::min(), Limits::max(), Detail::IntegerName<T>()));
@@ -254,12 +271,14 @@ struct Stack<std::vector<T>>
     }
     static std::vector<T> Check(lua_State* L, int index)
     {
+        static_assert(!Detail::isView<T>, "the elements are popped as they are read: take a list of std::string");
         if (!lua_istable(L, index))
             Detail::Mismatch(L, index, "table");
         index = Detail::Absolute(L, index);
         lua_getfield(L, index, "n");
-        const std::size_t size =
-            lua_isnumber(L, -1) ? static_cast<std::size_t>(std::max(0.0, lua_tonumber(L, -1))) : lua_objlen(L, index);
+        const std::size_t size = lua_isnumber(L, -1)
+                                     ? static_cast<std::size_t>(std::clamp(lua_tonumber(L, -1), 0.0, double{INT_MAX}))
+                                     : lua_objlen(L, index);
         lua_pop(L, 1);
         std::vector<T> values;
         values.reserve(std::min<std::size_t>(size, lua_objlen(L, index) + 1));

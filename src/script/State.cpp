@@ -37,9 +37,11 @@ int RunLoader(lua_State* L)
     return 1;
 }
 
+// Empties the loader rather than destroying it: while the state closes, another finaliser may still require a
+// module, and an empty loader only raises.
 int DestroyLoader(lua_State* L)
 {
-    std::destroy_at(static_cast<State::Loader*>(lua_touserdata(L, 1)));
+    *static_cast<State::Loader*>(lua_touserdata(L, 1)) = nullptr;
     return 0;
 }
 
@@ -55,7 +57,7 @@ State::State() : m_core(std::make_shared<Detail::Core>()) {}
 
 State::~State()
 {
-    m_core->Dispose();
+    Detail::Core::Dispose(std::move(m_core));
 }
 
 void State::AddBuiltin(const std::string& name, Opener opener)
@@ -96,10 +98,11 @@ Table State::Globals() const
 
 void State::Collect()
 {
-    const auto core = m_core;
-    lua_State* L = core->Main();
+    Detail::Core& core = *m_core;
+    const Detail::Core::CallScope scope(core);
+    lua_State* L = core.Main();
     const Detail::StackBalance balance(L);
-    const int handler = Detail::PushHandler(*core, L);
+    const int handler = Detail::PushHandler(core, L);
     lua_pushcfunction(L, CollectGarbage);
     Detail::ProtectedCall(L, handler, 0, 0);
     lua_pop(L, 1);

@@ -36,16 +36,17 @@ public:
     void AddLoader(Loader loader);
 
     /// Compiles and runs `chunk`; errors of either kind are thrown as `LuaError`. With a result type, answers the
-    /// chunk's first result (a tuple takes several).
+    /// chunk's first result (a tuple takes several, a `Base::ValueList` all of them).
     template <class R = void>
     R Run(std::string_view chunk, std::string_view chunkName)
     {
-        const auto core = m_core; // the interpreter outlives this object if the chunk disposes it
-        lua_State* L = core->Main();
+        Detail::Core& core = *m_core; // outlives this object if the chunk disposes it, until the scope ends
+        const Detail::Core::CallScope scope(core);
+        lua_State* L = core.Main();
         const int top = lua_gettop(L);
         const Base::ScopeExit restore([L, top] { lua_settop(L, top); });
-        const int handler = Detail::PushHandler(*core, L);
-        Load(*core, chunk, chunkName);
+        const int handler = Detail::PushHandler(core, L);
+        Load(core, chunk, chunkName);
         Detail::ProtectedCall(L, handler, 0, Detail::Results<R>::count);
         return Detail::Results<R>::Read(L, handler + 1);
     }

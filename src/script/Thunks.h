@@ -65,8 +65,9 @@ T& Self(lua_State* L)
 {
     Handle* handle = ToHandle(L, 1);
     if (!handle)
-        throw ArgumentMismatch(1, fmt::format("{} expected, got {} (a method is called with ':')",
-                                              ExpectedName(L, KeyOf<T>(), typeid(T)), TypeName(L, 1)));
+        throw ArgumentMismatch(1, fmt::format("{} expected, got {}{}", ExpectedName(L, KeyOf<T>(), typeid(T)),
+                                              TypeName(L, 1),
+                                              lua_isuserdata(L, 1) ? "" : " (a method is called with ':')"));
     if (!handle->object->IsAlive())
         throw Base::InvalidStateError("the object has been destroyed");
     if (T* object = Cast<T>(*handle))

@@ -81,19 +81,9 @@ public:
     bool OpenAlbum() override { return false; }
 };
 
-/// The network and resource managers come with their own work; these follow the pattern of every manager that owns
-/// an event command, so that the order of a frame's events shows.
+/// The network manager comes with its own work; this one follows the pattern of every manager that owns an event
+/// command, so that the order of a frame's events shows.
 class ForwardingNetwork : public CorvaneEngine::NetworkManager
-{
-public:
-    bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
-    void Cleanup() override;
-
-protected:
-    void OnEventNotify(const std::string& eventID, const ::Base::Value& data) override;
-};
-
-class ForwardingResource : public CorvaneEngine::ResourceManager
 {
 public:
     bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
@@ -164,24 +154,6 @@ inline void ForwardingNetwork::OnEventNotify(const std::string& eventID, const :
     SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET, CorvaneEngine::EventPair::Create(eventID, data));
 }
 
-inline bool ForwardingResource::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade)
-{
-    CorvaneEngine::ResourceManager::Initialize(facade);
-    RegisterCommand<CorvaneEngine::ResourceLoadedCommand>(CorvaneEngine::Constant::LUA_FUNCTION_RESOURCE);
-    return true;
-}
-
-inline void ForwardingResource::Cleanup()
-{
-    RemoveCommand(CorvaneEngine::Constant::LUA_FUNCTION_RESOURCE);
-    CorvaneEngine::ResourceManager::Cleanup();
-}
-
-inline void ForwardingResource::OnEventNotify(const std::string& eventID, const ::Base::Value& data)
-{
-    SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_RESOURCE, CorvaneEngine::EventPair::Create(eventID, data));
-}
-
 inline void TestFacade::RegisterAll()
 {
     RegisterManager<FakeDevice>(CorvaneEngine::Constant::DEVICE_MANAGER);
@@ -197,7 +169,7 @@ inline void TestFacade::RegisterAll()
     RegisterManager<CorvaneEngine::TaskManager>(CorvaneEngine::Constant::TASK_MANAGER);
     RegisterManager<ForwardingNetwork>(CorvaneEngine::Constant::NETWORK_MANAGER);
     RegisterManager<CorvaneEngine::SoundManager>(CorvaneEngine::Constant::SOUND_MANAGER);
-    RegisterManager<ForwardingResource>(CorvaneEngine::Constant::RESOURCE_MANAGER);
+    RegisterManager<CorvaneEngine::ResourceManager>(CorvaneEngine::Constant::RESOURCE_MANAGER);
     RegisterManager<CorvaneEngine::DatabaseManager>(CorvaneEngine::Constant::DATABASE_MANAGER);
     RegisterManager<CorvaneEngine::DatastreamManager>(CorvaneEngine::Constant::DATASTREAM_MANAGER);
 }

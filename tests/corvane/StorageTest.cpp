@@ -112,6 +112,11 @@ public:
     std::vector<std::string> calls;
     void InitSdk() override { calls.push_back("init"); }
     void Login() override { calls.push_back("login"); }
+    void StartProductAnalytics() override { calls.push_back("analytics"); }
+    void TrackEvent(const std::string& eventId, const std::optional<std::string>&) override
+    {
+        calls.push_back("event " + eventId);
+    }
 };
 
 } // namespace

@@ -61,11 +61,13 @@ TEST(World, CallsTheHooksInTheirOrderAndTheDestructionHooksAtTheEndOfTheFrame)
     journal.clear();
     world.BeginFrame(1.0 / 60);
     world.Update();
-    const Runtime::Ref<Journal> ref(component);
+    const Runtime::Ref<Runtime::SceneObject> objectRef(object);
+    const Runtime::Ref<Journal> componentRef(component);
     world.Destroy(*object);
-    EXPECT_FALSE(ref) << "reads as none from the moment of the destruction";
-    EXPECT_THROW(ref->Enabled(), Base::InvalidStateError);
+    EXPECT_FALSE(objectRef) << "reads as none from the moment of the destruction";
+    EXPECT_THROW(objectRef->Name(), Base::InvalidStateError);
     EXPECT_EQ(world.Find("unit"), nullptr);
+    EXPECT_FALSE(componentRef);
     world.LateUpdate();
     EXPECT_EQ(journal, "a:update a:disable a:destroy ");
 }
@@ -119,19 +121,37 @@ TEST(World, AnErrorInAHookIsLoggedAndTheFrameGoesOn)
     EXPECT_EQ(errors[0], "Journal.Update: broken");
 }
 
-TEST(World, ShutdownDestroysEverythingAndRunsTheHooks)
+namespace
+{
+// At the end it still finds its sibling, which has not been torn down yet.
+class Sibling : public Runtime::Component
+{
+public:
+    std::string* journal = nullptr;
+
+protected:
+    void OnDestroy() override
+    {
+        const auto other = Owner().GetComponent<Journal>();
+        *journal += other ? "sibling found " : "sibling gone ";
+    }
+};
+} // namespace
+
+TEST(World, ShutdownDestroysEverythingAndEachPartStaysReachableUntilItsOwnHooks)
 {
     std::string journal;
     {
         Runtime::World world;
         auto object = world.CreateObject("unit");
+        object->AddComponent<Sibling>([&](Sibling& s) { s.journal = &journal; });
         object->AddComponent<Journal>([&](Journal& j) {
             j.journal = &journal;
             j.mark = "a";
         });
         journal.clear();
     }
-    EXPECT_EQ(journal, "a:disable a:destroy ");
+    EXPECT_EQ(journal, "sibling found a:disable a:destroy ");
 }
 
 TEST(World, TransformsComposeWithTheirParents)

@@ -34,10 +34,14 @@ public:
     void Destroy() { SetAlive(false); }
     void Fail() const { throw Base::InvalidStateError("the shape is stuck"); }
     static int Count() { return 3; }
+    static int Limit() { return limit; }
+    static void SetLimit(int value) { limit = value; }
     static std::shared_ptr<Shape> Make() { return std::make_shared<Shape>(); }
 
     std::string label = "plain";
+    const std::string kind = "shape";
     int m_size = 1;
+    static inline int limit = 10;
 };
 
 class Circle : public Shape, public Named
@@ -89,6 +93,8 @@ protected:
             .Method<&Shape::Fail>("Fail")
             .Property<&Shape::Size, &Shape::SetSize>("Size")
             .Field<&Shape::label>("Label")
+            .Field<&Shape::kind>("Kind")
+            .StaticProperty<&Shape::Limit, &Shape::SetLimit>("Limit")
             .Static<&Shape::Count>("Count")
             .StaticProperty<&Shape::Make>("Fresh");
         lua.Class<Runtime::Named>("Named").Method<&Runtime::Named::Title>("Title");
@@ -103,6 +109,7 @@ protected:
             .Static<&Circle::AsShape>("AsShape")
             .Field<&Circle::radius>("radius")
             .Enum<Runtime::Facing>("Facing");
+        lua.Enum<Runtime::Facing>("Facing");
         lua.Unsupported("WebCamTexture");
     }
 
@@ -140,6 +147,10 @@ TEST_F(Binding, ScriptsCallMethodsAndReadAndWriteProperties)
     EXPECT_EQ(Run<double>("return Runtime.Circle(4):Area() + Runtime.Circle():Area()"), 51);
     EXPECT_EQ(Run<int>("return Runtime.Shape.Fresh.Size"), 1);
     EXPECT_EQ(Run<int>("return Runtime.Circle.Grow(it, 1)", circle), 8);
+    EXPECT_EQ(Run<int>("Runtime.Circle.Limit = Runtime.Shape.Limit + Runtime.Facing.south return Runtime.Shape.Limit"),
+              11);
+    EXPECT_EQ(Shape::limit, 11);
+    EXPECT_EQ(Run<std::string>("return it.Kind", circle), "shape");
 }
 
 TEST_F(Binding, CoroutinesCallBindingsAndStoredCallbacks)
@@ -184,6 +195,8 @@ TEST_F(Binding, MisuseIsALuaErrorNamingClassAndMember)
         {"it:Describe()", "Runtime.Circle:Describe: no form takes 0 arguments"},
         {"it.Size = 'big'", "Runtime.Circle.Size: argument 1: number expected, got string"},
         {"it.Area = 1", "Runtime.Circle.Area: no such member"},
+        {"it.Kind = 'x'", "Runtime.Circle.Kind: the property is read-only"},
+        {"Runtime.Shape.Limit = 'x'", "Runtime.Shape.Limit: argument 1: number expected, got string"},
         {"it:Fail()", "Runtime.Circle:Fail: the shape is stuck"},
         {"return it.Nothing", "Runtime.Circle.Nothing: no such member"},
         {"Runtime.Circle('wide')", "Runtime.Circle: argument 1: number expected, got string"},
@@ -205,6 +218,68 @@ TEST_F(Binding, ADestroyedReceiverIsAnErrorNotACrash)
     EXPECT_THAT(Caught("return held.Size"), HasSubstr("Runtime.Circle.Size: the object has been destroyed"));
     EXPECT_THAT(Caught("held.radius = 2"), HasSubstr("Runtime.Circle.radius: the object has been destroyed"));
     EXPECT_EQ(Run<std::string>("return tostring(held)"), "Runtime.Circle (destroyed)");
+}
+
+// Every member with every kind of receiver and argument, the destroyed object among them: each call either works or
+// raises, and the state stays usable.
+TEST_F(Binding, NoCallOfAnyMemberWithAnyArgumentsCrashes)
+{
+    const auto alive = std::make_shared<Circle>();
+    const auto dead = std::make_shared<Circle>();
+    dead->Destroy();
+    lua_State* L = state.Lua();
+    Script::Stack<std::shared_ptr<Circle>>::Push(L, dead);
+    lua_setglobal(L, "dead");
+    EXPECT_EQ(Run<int>(R"(
+        local pool = {true, 0, -1, 2^31, 2^63, 0/0, 1/0, '', 'x', {}, {x = 1, y = 2, z = 3}, type, io.stdout,
+            coroutine.create(type), it, dead, Runtime.Circle, 1LL, require('ffi').new('int[1]')}
+        pool[#pool + 1] = nil
+        local count = #pool + 1
+        local calls = 0
+        local function try(f, ...)
+            pcall(f, ...)
+            calls = calls + 1
+        end
+        for _, name in ipairs({'Grow', 'Fail', 'Area', 'Describe', 'Face', 'OnChange', 'Change', 'Title'}) do
+            local method = it[name]
+            for r = 1, count do for a = 1, count do for b = 1, count do
+                try(method, pool[r], pool[a], pool[b])
+            end end end
+        end
+        for _, name in ipairs({'Size', 'Label', 'radius', 'Area', 'Nothing', 1}) do
+            for r = 1, count do for v = 1, count do
+                try(function() return pool[r][name] end)
+                try(function() pool[r][name] = pool[v] end)
+            end end
+        end
+        for a = 1, count do for b = 1, count do
+            try(Runtime.Circle, pool[a], pool[b])
+            try(Runtime.Circle.AsShape, pool[a], pool[b])
+            try(Runtime.Shape.Count, pool[a])
+            try(tostring, pool[a])
+        end end
+        return calls)",
+                       alive),
+              8 * 20 * 20 * 20 + 6 * 20 * 20 * 2 + 20 * 20 * 4);
+    EXPECT_EQ(Run<int>("it.Size = 1 return it:Grow(1)", alive), 2);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(Binding, AFinaliserThatMeetsAFinalisedObjectGetsAnErrorNotACrash)
+{
+    EXPECT_EQ(Run<std::string>(R"(
+        -- Both die in the same cycle, and the circle, being newer, is finalised first.
+        local proxy = newproxy(true)
+        local seen
+        do
+            local circle = Runtime.Circle()
+            getmetatable(proxy).__gc = function() seen = select(2, pcall(function() return circle:Area() end)) end
+        end
+        proxy = nil
+        collectgarbage()
+        collectgarbage()
+        return tostring(seen))"),
+              "Runtime.Circle:Area: receiver: Runtime.Circle expected, got a collected Runtime.Circle");
 }
 
 TEST_F(Binding, ScriptsKeepAnObjectInMemoryUntilTheyDropIt)

@@ -84,6 +84,8 @@ TEST_F(RapidJson, BadTextAnswersNilAndAMessage)
         {"[1,]", "Invalid value. at offset 3"},
         {"1 2", "text after the value at offset 2"},
         {" [1] \n", "accepted"},
+        {"[1e-400]", "accepted"},
+        {"[-1e400]", "Number too big to be stored in double. at offset 1"},
         {"\"\\ud800\"", "surrogate"},
         {std::string(100000, '['), "nesting deeper than 1000 levels at offset 1000"},
     };

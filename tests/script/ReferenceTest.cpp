@@ -112,6 +112,8 @@ TEST(State, FindsBuiltinsBeforeLoadersAndLoadersMayRewriteTheName)
             return "return {name = debug.getinfo(1, 'S').source}";
         if (name == "game/broken")
             return "return {";
+        if (name == "game/unreadable")
+            throw Base::FileError("the disk is gone");
         return std::nullopt;
     });
     EXPECT_EQ(lua.Run<std::string>("return require('game.ui.login').name", "chunk"), "@game/ui/login");
@@ -119,6 +121,8 @@ TEST(State, FindsBuiltinsBeforeLoadersAndLoadersMayRewriteTheName)
     EXPECT_EQ(lua.Run<std::string>("return tostring(require('ffi').new('int64_t', 5))", "chunk"), "5LL");
     EXPECT_EQ(asked, std::vector<std::string>{"game.ui.login"});
     EXPECT_THROW(lua.Run("require('game.broken')", "chunk"), Script::LuaError);
+    EXPECT_EQ(lua.Run<std::string>("return select(2, pcall(require, 'game.unreadable'))", "chunk"),
+              "error loading module 'game/unreadable': the disk is gone");
     try
     {
         lua.Run("require('nowhere')", "chunk");

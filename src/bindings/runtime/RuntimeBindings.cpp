@@ -15,7 +15,7 @@ class ApplicationBinding : public Base::Object
 void BindRuntime(Script::State& state)
 {
     Script::Namespace runtime(state, "Runtime");
-    runtime.Class<ApplicationBinding>("Application").Static<&Runtime::Application::Quit>("Quit");
+    runtime.StaticClass<Runtime::Application>("Application").Static<&Runtime::Application::Quit>("Quit");
 }
 
 } // namespace Bindings

@@ -2,6 +2,8 @@
 
 #include "corvane/commands/SimpleCommand.h"
 
+#include <string>
+
 namespace CorvaneEngine
 {
 
@@ -18,7 +20,8 @@ protected:
     explicit DirectorCommand(const char* function) : m_function(function) {}
 
 private:
-    const char* m_function;
+    // Made once: the per-frame commands call Lua by this name every frame.
+    const std::string m_function;
 };
 
 /// Loads "corvane.corvane", runs "game.main", calls "CE.Director.OnStartup" and unloads the four script bundles. An

@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "base/Value.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <string_view>
 
 namespace CorvaneEngine
@@ -32,6 +34,7 @@ public:
         ERROR = 4,
         FATAL = 5,
     };
+    BOOST_DESCRIBE_NESTED_ENUM(DEBUG_LEVEL, UNKNOWN, DEBUG, INFO, WARN, ERROR, FATAL)
 
     static void LogDebug(const Base::Value& message) { Log(DEBUG_LEVEL::DEBUG, message); }
     static void LogDebug(std::string_view format, const Base::ValueList& args);

@@ -85,7 +85,7 @@ void Facade::CleanupAllManagerCaches()
     m_datastreamManager.Reset();
     m_databaseManager.Reset();
     m_managerMapping.clear();
-    m_managerValues.clear();
+    m_managerValues.reset();
     ++m_managerVersion;
 }
 
@@ -99,10 +99,7 @@ std::shared_ptr<Manager> Facade::FindManager(const std::string& key) const
 void Facade::Store(const std::string& key, std::shared_ptr<Manager> manager)
 {
     m_managerMapping.emplace_back(key, std::move(manager));
-    m_managerValues.clear();
-    for (const auto& entry : m_managerMapping)
-        m_managerValues.push_back(entry.second);
-    ++m_managerVersion;
+    RetakeValues();
 }
 
 void Facade::RemoveManager(const std::string& key)
@@ -113,9 +110,15 @@ void Facade::RemoveManager(const std::string& key)
     manager->Cleanup();
     manager->GetWorld().Destroy(*manager);
     std::erase_if(m_managerMapping, [&](const auto& entry) { return entry.first == key; });
-    m_managerValues.clear();
+    RetakeValues();
+}
+
+void Facade::RetakeValues()
+{
+    auto values = std::make_shared<std::vector<std::shared_ptr<Manager>>>();
     for (const auto& entry : m_managerMapping)
-        m_managerValues.push_back(entry.second);
+        values->push_back(entry.second);
+    m_managerValues = std::move(values);
     ++m_managerVersion;
 }
 
@@ -125,8 +128,10 @@ void Facade::Pass(Visit visit)
     // Lua may destroy the facade, or remove a manager, from inside a pass: both stay in memory until it is over.
     const auto self = weak_from_this().lock();
     const auto managers = m_managerValues;
+    if (!managers)
+        return;
     const unsigned version = m_managerVersion;
-    for (const auto& manager : managers)
+    for (const auto& manager : *managers)
     {
         if (m_managerVersion != version)
             throw Base::InvalidStateError("The managers changed during a pass");

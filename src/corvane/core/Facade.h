@@ -141,6 +141,7 @@ private:
     std::shared_ptr<Facade> Self();
     std::shared_ptr<Manager> FindManager(const std::string& key) const;
     void Store(const std::string& key, std::shared_ptr<Manager> manager);
+    void RetakeValues();
     std::shared_ptr<Controller> RequireController() const;
     template <class Visit>
     void Pass(Visit visit);
@@ -153,7 +154,8 @@ private:
     std::shared_ptr<Controller> m_controller;
     std::vector<std::pair<std::string, std::shared_ptr<Manager>>> m_managerMapping;
     /// What the passes walk; re-taken at every registration and removal.
-    std::vector<std::shared_ptr<Manager>> m_managerValues;
+    // Replaced, never changed, so that a pass holds the list it walks without copying it.
+    std::shared_ptr<const std::vector<std::shared_ptr<Manager>>> m_managerValues;
     /// Counts the changes of the managers, so that a pass sees one made under it.
     unsigned m_managerVersion = 0;
     Runtime::Ref<CorvaneEngine::DeviceManager> m_deviceManager;

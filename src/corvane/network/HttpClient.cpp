@@ -17,7 +17,8 @@ Runtime::Routine Await(std::shared_ptr<Runtime::WebRequest> request)
     // A routine that ends with its owner takes its request with it.
     const Base::ScopeExit abort([request] { request->Abort(); });
     request->SendWebRequest();
-    co_await Runtime::WaitFor(request);
+    auto done = Runtime::WaitFor(request);
+    co_await done;
 }
 
 std::vector<std::string> SplitAtBars(const std::string& text)
@@ -35,7 +36,8 @@ std::vector<std::string> SplitAtBars(const std::string& text)
 Runtime::Routine HttpClient::SendRequest(std::string url, OnHttpResponseHandler handler)
 {
     const auto request = Runtime::WebRequest::Get(std::move(url));
-    co_await Await(request);
+    auto answered = Await(request);
+    co_await answered;
     if (handler)
         handler(request);
 }
@@ -51,7 +53,8 @@ Runtime::Routine HttpClient::SendPostRequest(std::string url, std::string fields
     if (data)
         form.AddBinaryData("bin_data", std::move(*data));
     const auto request = Runtime::WebRequest::Post(std::move(url), form);
-    co_await Await(request);
+    auto answered = Await(request);
+    co_await answered;
     if (handler)
         handler(request);
 }
@@ -60,7 +63,8 @@ Runtime::Routine HttpClient::UploadPost(std::string url, std::string jsonData, O
 {
     const auto request = Runtime::WebRequest::Post(std::move(url), std::move(jsonData), "application/json");
     request->SetRequestHeader("app-version", "V1");
-    co_await Await(request);
+    auto answered = Await(request);
+    co_await answered;
     const std::string reply = request->Error() ? "{}" : request->Text();
     if (request->Error())
         Runtime::Log::Error("Login Error: " + *request->Error());

@@ -79,6 +79,19 @@ void GameLuaManager::Startup()
     m_luaFunctionList = std::make_shared<FunctionCache>();
     m_fileLoaderAdded = false;
 
+    OpenLibs();
+    InitLuaSearchPath();
+    InitLuaBundle();
+    m_luaState->AddLoader([](std::string& name) -> std::optional<std::string> {
+        for (char& c : name)
+            if (c == '.')
+                c = '/';
+        return LuaFileSearch::Current().ReadFile(name);
+    });
+}
+
+void GameLuaManager::OpenLibs()
+{
     // The native modules, found by `require` before any loader.
     m_luaState->AddBuiltin("rapidjson", Script::OpenRapidJson);
     m_luaState->AddBuiltin("lpeg", Script::OpenLpeg);
@@ -86,23 +99,22 @@ void GameLuaManager::Startup()
     m_luaState->AddBuiltin("ffi", Script::OpenFfi);
     if (binder)
         binder(*m_luaState);
+}
 
+void GameLuaManager::InitLuaSearchPath()
+{
     if (!CorvaneEngine::Environment::DEBUG_MODE)
         m_luaLoader->AddSearchPath(ToPackagePath(CorvaneEngine::Resource::DATA_PATH()), false);
     m_luaLoader->AddSearchPath(ToPackagePath(LuaConst::luaDir()), false);
+}
 
+void GameLuaManager::InitLuaBundle()
+{
     if (CorvaneEngine::Environment::LUA_BUNDLE_MODE)
         for (const char* bundle :
              {CorvaneEngine::Resource::RESOURCE_CORVANE_LIBRARY, CorvaneEngine::Resource::RESOURCE_DATA_LIBRARY,
               CorvaneEngine::Resource::RESOURCE_GAME_LIBRARY, CorvaneEngine::Resource::RESOURCE_BASE_LIBRARY})
             ImportFrameworkPacket(bundle);
-
-    m_luaState->AddLoader([](std::string& name) -> std::optional<std::string> {
-        for (char& c : name)
-            if (c == '.')
-                c = '/';
-        return LuaFileSearch::Current().ReadFile(name);
-    });
 }
 
 void GameLuaManager::Shutdown()

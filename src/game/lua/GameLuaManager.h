@@ -58,6 +58,9 @@ private:
     /// The cached function of a name, or none when the name does not resolve. A missing table on the way raises.
     const std::optional<Script::Function>& Resolve(const std::string& funcname);
     std::optional<Script::Function> GetFunction(const std::string& functionname) const;
+    void OpenLibs();
+    void InitLuaSearchPath();
+    void InitLuaBundle();
     void Report(const std::exception& error) const;
     void Require(const std::string& module);
     void Dispose(bool disposeLoader);

@@ -63,6 +63,26 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std:
     }
 }
 
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, const Clock& clock)
+{
+    // Local files load at once; the engine hands the result over on the next frame, and so do we.
+    return std::make_shared<AssetBundleCreateRequest>(clock, LoadFromFile(path));
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view name, const Clock& clock)
+{
+    return std::make_shared<AssetBundleRequest>(clock, LoadAsset(name));
+}
+
+std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets()
+{
+    std::vector<std::shared_ptr<Asset>> assets;
+    for (const auto& entry : std::vector(m_entries))
+        if (auto asset = LoadAsset(entry))
+            assets.push_back(std::move(asset));
+    return assets;
+}
+
 AssetBundle::AssetBundle(std::string name, std::unique_ptr<Base::ZipArchive> archive)
     : Asset(std::move(name)), m_archive(std::move(archive))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/assets/Asset.h"
+#include "runtime/routines/AsyncOperation.h"
 
 #include <map>
 #include <memory>
@@ -16,6 +17,34 @@ class ZipArchive;
 namespace Runtime
 {
 
+class AssetBundle;
+
+/// The load of a bundle file, whose bundle (or none, logged) is there once it is done.
+class AssetBundleCreateRequest : public AsyncOperation
+{
+public:
+    AssetBundleCreateRequest(const Clock& clock, std::shared_ptr<AssetBundle> bundle)
+        : AsyncOperation(clock), m_bundle(std::move(bundle))
+    {}
+    std::shared_ptr<AssetBundle> Bundle() const { return IsDone() ? m_bundle : nullptr; }
+
+private:
+    std::shared_ptr<AssetBundle> m_bundle;
+};
+
+/// The load of an asset from a bundle, whose asset (or none) is there once it is done.
+class AssetBundleRequest : public AsyncOperation
+{
+public:
+    AssetBundleRequest(const Clock& clock, std::shared_ptr<Asset> asset)
+        : AsyncOperation(clock), m_asset(std::move(asset))
+    {}
+    std::shared_ptr<Asset> GetAsset() const { return IsDone() ? m_asset : nullptr; }
+
+private:
+    std::shared_ptr<Asset> m_asset;
+};
+
 /// An asset bundle: a zip file of assets named by file name, the kind told by the suffix. Loaded from a file or from
 /// bytes in memory; its assets are made when first asked for and shared afterwards. Unloading it makes it read as
 /// none, and with `unloadAllLoadedObjects` also every asset that came from it.
@@ -25,6 +54,8 @@ public:
     /// Nothing, with an error logged, for a missing or unreadable file, as the engine does.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes, std::string name = "memory");
+    /// The same load, handed over on the next frame of `clock`.
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path, const Clock& clock);
 
     AssetBundle(std::string name, std::unique_ptr<Base::ZipArchive> archive);
     ~AssetBundle() override;
@@ -40,6 +71,10 @@ public:
     {
         return std::dynamic_pointer_cast<T>(LoadAsset(name));
     }
+    /// The same load, handed over on the next frame of `clock`.
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, const Clock& clock);
+    /// Every asset inside, in the bundle's order.
+    std::vector<std::shared_ptr<Asset>> LoadAllAssets();
     void Unload(bool unloadAllLoadedObjects);
 
     /// The bundles that are loaded now, in load order.

@@ -130,8 +130,16 @@ void InputScript::Deliver(std::int64_t frame, World& world)
         }
         else if (const auto* click = line.if_contains("click"))
         {
-            if (!Input::Click(click->get_string()))
-                Log::Warning(place + ": no button named " + std::string(click->get_string()) + " is shown");
+            // What a click sets off is the game's: its error is logged, as a hook's would be.
+            try
+            {
+                if (!Input::Click(click->get_string()))
+                    Log::Warning(place + ": no button named " + std::string(click->get_string()) + " is shown");
+            }
+            catch (const std::exception& error)
+            {
+                Log::Error(place + ": the click failed: " + error.what());
+            }
         }
         else
         {

@@ -26,7 +26,9 @@ class RoutineRun;
 /// - another `Routine`: which starts at once and is waited for; its error reaches the awaiting routine;
 /// - an object with `IsDone()`, such as an asynchronous operation.
 ///
-/// Take parameters by value, and never make a capturing lambda a coroutine: the frame outlives the call.
+/// Take parameters by value, and never make a capturing lambda a coroutine: the frame outlives the call. Keep an
+/// awaiter that holds anything in a named local (`auto done = WaitFor(operation); co_await done;`): g++ 12 destroys
+/// some temporaries of a `co_await` expression twice.
 class [[nodiscard]] Routine
 {
 public:

@@ -1,5 +1,6 @@
 #include "runtime/scene/World.h"
 
+#include "base/ScopeExit.h"
 #include "runtime/io/Log.h"
 
 #include <algorithm>
@@ -94,7 +95,9 @@ SceneObject* World::Find(std::string_view name) const
 
 void World::Destroy(SceneObject& object)
 {
-    if (!object.IsAlive())
+    if (!object.IsAlive() || std::find_if(m_destroyed.begin(), m_destroyed.end(), [&](const auto& queued) {
+                                 return queued.get() == &object;
+                             }) != m_destroyed.end())
         return;
     MarkDestroyed(object);
     m_destroyed.push_back(Base::Share(object));
@@ -110,9 +113,17 @@ void World::Destroy(Component& component)
 
 void World::MarkDestroyed(SceneObject& object)
 {
-    object.MarkDead();
+    // The objects and their components read as none at once, so that a scene loaded in the same frame meets no old
+    // copies. At the application's end it is the other way round: everything stays reachable until its own hooks
+    // run, so that the controller's shutdown still reaches the managers beside it and a save still reads its
+    // sources.
+    if (!m_shuttingDown)
+        object.MarkDead();
     for (const auto& component : object.m_components)
-        MarkDestroyed(*component);
+        if (m_shuttingDown)
+            StopRoutines(*component);
+        else
+            MarkDestroyed(*component);
     for (const auto& child : object.m_children)
         MarkDestroyed(*child);
 }
@@ -129,8 +140,13 @@ void World::MarkDestroyed(Component& component)
 template <class Visit>
 void World::ForEachActive(Visit visit)
 {
-    // Components added during the walk wait for the next frame; those destroyed during it are skipped.
-    const auto snapshot = m_components;
+    // Components added during the walk wait for the next frame; those destroyed during it are skipped. The outermost
+    // walk reuses one buffer, so that a frame allocates nothing.
+    std::vector<std::weak_ptr<Component>> local;
+    auto& snapshot = m_walkDepth == 0 ? m_walk : local;
+    snapshot.assign(m_components.begin(), m_components.end());
+    ++m_walkDepth;
+    const Base::ScopeExit leave([this] { --m_walkDepth; });
     for (const auto& weak : snapshot)
         if (const auto component = weak.lock())
             if (component->IsAlive() && component->m_awake && component->IsActiveAndEnabled())
@@ -227,6 +243,7 @@ void World::FlushDestroyed()
                 for (auto it = order.rbegin(); it != order.rend(); ++it)
                     for (const auto& component : std::vector((*it)->m_components))
                     {
+                        MarkDestroyed(*component);
                         if (component->m_onEnableCalled)
                         {
                             component->m_onEnableCalled = false;
@@ -238,6 +255,8 @@ void World::FlushDestroyed()
                             Guarded("OnDestroy", *component, [&] { component->OnDestroy(); });
                         }
                     }
+                for (auto* each : order)
+                    each->MarkDead();
                 if (object->m_parent)
                     std::erase_if(object->m_parent->m_children, [&](auto& child) { return child.get() == object; });
                 else

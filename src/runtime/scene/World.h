@@ -102,6 +102,8 @@ private:
     std::vector<std::weak_ptr<Component>> m_components;     // creation order
     std::vector<std::shared_ptr<Base::Object>> m_destroyed; // waiting for their hooks
     std::vector<std::shared_ptr<RoutineRun>> m_routines;    // start order
+    std::vector<std::weak_ptr<Component>> m_walk;           // the outermost walk's snapshot, reused
+    int m_walkDepth = 0;
     bool m_shuttingDown = false;
 };
 

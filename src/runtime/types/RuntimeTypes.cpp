@@ -1,5 +1,6 @@
 #include "runtime/types/RuntimeTypes.h"
 
+#include "runtime/assets/MediaAssets.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
 
@@ -10,6 +11,7 @@ void RegisterTypes()
 {
     auto& registry = TypeRegistry::Instance();
     registry.Register<Component>("Runtime");
+    RegisterMediaAssetKinds();
 }
 
 } // namespace Runtime

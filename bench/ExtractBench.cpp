@@ -1,0 +1,152 @@
+// The first-run extraction of 2,000 files, 200 MiB, through the engine against its floor: the system's `unzip` on the
+// same archive, into the same file system, in the same run.
+
+#include "base/Files.h"
+#include "base/Zip.h"
+#include "corvane/assets/Archiver.h"
+#include "corvane/core/Constant.h"
+#include "corvane/core/Facade.h"
+#include "corvane/core/Managers.h"
+#include "corvane/core/Resource.h"
+#include "runtime/Application.h"
+#include "runtime/io/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr int fileCount = 2000;
+constexpr std::size_t fileSize = 200 * 1024 * 1024 / fileCount;
+
+class BenchFacade : public CorvaneEngine::Facade
+{
+public:
+    using Facade::Cleanup;
+    using Facade::Initialize;
+    using Facade::RegisterManager;
+    using Facade::RemoveManager;
+};
+
+// Bundles compress about as well as half text and half noise.
+std::string FileContent(std::mt19937& random, int index)
+{
+    std::string bytes(fileSize, '\0');
+    for (std::size_t at = 0; at < fileSize / 2; ++at)
+        bytes[at] = static_cast<char>(random());
+    const std::string line = "asset " + std::to_string(index) + " of the packaged content\n";
+    for (std::size_t at = fileSize / 2; at < fileSize; ++at)
+        bytes[at] = line[at % line.size()];
+    return bytes;
+}
+
+std::string WritePackage(const fs::path& root)
+{
+    std::mt19937 random(7);
+    Base::ZipWriter archive;
+    std::string list;
+    for (int index = 0; index < fileCount; ++index)
+    {
+        const std::string name =
+            "bundles/" + std::to_string(index % 20) + "/asset" + std::to_string(index) + ".assetpack";
+        list += name + "|0|" + std::to_string(fileSize) + "|0\n";
+        archive.Add(name, FileContent(random, index));
+    }
+    const fs::path assets = root / "package/assets";
+    Base::WriteFileAtomically((root / "package/app.json").string(), "{}");
+    Base::WriteFileAtomically((assets / "assets.txt").string(), list);
+    Base::WriteFileAtomically((assets / "zipassets.txt").string(), "data.zip\n");
+    archive.Save((assets / "data.zip").string());
+    return (assets / "data.zip").string();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void ExtractTwoThousandFiles(benchmark::State& state)
+{
+    const fs::path root = fs::temp_directory_path() / ("zentha-extract-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string archive = WritePackage(root);
+    Runtime::Log::SetEcho(false);
+
+    auto application = std::make_unique<Runtime::Application>(
+        Runtime::ApplicationSettings{(root / "package").string(), (root / "home").string()});
+    application->GetWorld().CreateObject(CorvaneEngine::Constant::FACADE_GONAME);
+    const auto facade = std::make_shared<BenchFacade>();
+    facade->Initialize();
+    facade->RegisterManager<CorvaneEngine::ThreadManager>(CorvaneEngine::Constant::THREAD_MANAGER);
+    const std::string data = CorvaneEngine::Resource::DATA_PATH();
+    const auto archiver = CorvaneEngine::Archiver::Instance();
+    bool completed = false;
+    archiver->AddExtractResourceHandler(&completed, [&](auto type, auto, auto, auto) {
+        completed = completed || type == CorvaneEngine::Archiver::EXTRACT_TYPE::COMPLETED;
+    });
+
+    double engineSeconds = 0;
+    double unzipSeconds = 0;
+    double syncSeconds = 0;
+    for (auto _ : state)
+    {
+        fs::remove_all(root / "unzipped");
+        const auto unzipStart = std::chrono::steady_clock::now();
+        if (std::system(("unzip -q -o '" + archive + "' -d '" + (root / "unzipped").string() + "'").c_str()) != 0)
+            state.SkipWithError("unzip failed");
+        unzipSeconds += Seconds(unzipStart);
+        // The extraction puts its files on the disk before it writes its marker; unzip leaves them to the system.
+        const auto syncStart = std::chrono::steady_clock::now();
+        if (std::system(("sync -f '" + (root / "unzipped").string() + "'").c_str()) != 0)
+            state.SkipWithError("sync failed");
+        syncSeconds += Seconds(syncStart);
+
+        fs::remove_all(data);
+        completed = false;
+        const auto start = std::chrono::steady_clock::now();
+        archiver->CheckExtractResource();
+        for (int frame = 0; frame < 100 && !completed; ++frame)
+        {
+            application->GetWorld().BeginFrame(1.0 / 60);
+            application->GetWorld().Update();
+            facade->Update();
+            application->GetWorld().LateUpdate();
+            CorvaneEngine::ThreadManager::JoinWorkers();
+        }
+        const double seconds = Seconds(start);
+        if (!completed)
+            state.SkipWithError("the extraction did not complete");
+        engineSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double ratio = engineSeconds / unzipSeconds;
+    state.counters["unzip_ms"] = unzipSeconds * 1000 / iterations;
+    state.counters["ratio_to_unzip"] = ratio;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileCount * fileSize));
+
+    archiver->RemoveExtractResourceHandler(&completed);
+    CorvaneEngine::Archiver::Destroy();
+    facade->RemoveManager(CorvaneEngine::Constant::THREAD_MANAGER);
+    facade->Cleanup();
+    application.reset();
+    Runtime::Log::SetEcho(true);
+    fs::remove_all(root);
+    fmt::print("extraction of {} files, {:.0f} MiB: {:.0f} ms; unzip {:.0f} ms, ratio {:.2f}x, target 1.2x {}; "
+               "unzip and a sync of its files {:.0f} ms, ratio {:.2f}x\n",
+               fileCount, fileCount * fileSize / 1048576.0, engineSeconds * 1000 / iterations,
+               unzipSeconds * 1000 / iterations, ratio, ratio <= 1.2 ? "ok" : "OVER",
+               (unzipSeconds + syncSeconds) * 1000 / iterations, engineSeconds / (unzipSeconds + syncSeconds));
+}
+
+} // namespace
+
+BENCHMARK(ExtractTwoThousandFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

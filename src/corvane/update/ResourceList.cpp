@@ -1,0 +1,64 @@
+#include "corvane/update/ResourceList.h"
+
+#include "base/Files.h"
+
+#include <filesystem>
+
+namespace CorvaneEngine
+{
+
+std::vector<std::string_view> ResourceList::Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty())
+    {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+ResourceList::Entries ResourceList::Load(const std::string& path)
+{
+    Entries entries;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return entries;
+    const std::string text = Base::ReadFile(path);
+    for (const auto line : Lines(text))
+    {
+        auto entry = FileAssetInfo::Parse(line);
+        std::string name = entry.name;
+        entries.insert_or_assign(std::move(name), std::move(entry));
+    }
+    return entries;
+}
+
+void ResourceList::Save(const std::string& path, const Entries& entries)
+{
+    std::string text;
+    for (const auto& [_, entry] : entries)
+        text += entry.ToString() + "\n";
+    Base::WriteFileAtomically(path, text);
+}
+
+void ResourceList::Append(const std::string& path, const FileAssetInfo& entry)
+{
+    std::error_code error;
+    std::string text = std::filesystem::is_regular_file(path, error) ? Base::ReadFile(path) : std::string();
+    if (!text.empty() && !text.ends_with('\n'))
+        text += '\n';
+    Base::WriteFileAtomically(path, text + entry.ToString() + "\n");
+}
+
+void ResourceList::SaveResVersion(const std::string& path, int resVersion, std::string_view address)
+{
+    Base::WriteFileAtomically(path, std::to_string(resVersion) + "|" + std::string(address));
+}
+
+} // namespace CorvaneEngine

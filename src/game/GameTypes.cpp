@@ -1,0 +1,38 @@
+#include "game/GameTypes.h"
+
+#include "game/config/GameSetting.h"
+#include "game/core/GameController.h"
+#include "game/lua/GameLuaManager.h"
+#include "game/managers/GameManagers.h"
+#include "runtime/types/TypeRegistry.h"
+
+namespace Game
+{
+
+void RegisterTypes()
+{
+    constexpr const char* module = "Game";
+    auto& registry = Runtime::TypeRegistry::Instance();
+    registry.Register<GameSetting, Runtime::Component>(module);
+    registry.Register<Engine, Runtime::Component>(module);
+    registry.Register<GameController, Engine>(module);
+    // Scenes and scripts know the game's managers by these names, which C++ keeps for itself.
+    registry.Register<GameDeviceManager, CorvaneEngine::DeviceManager>(module, "__DeviceManager");
+    registry.Register<GameLogManager, CorvaneEngine::LogManager>(module, "__LogManager");
+    registry.Register<GameSdkManager, CorvaneEngine::SdkManager>(module, "__SDKManager");
+    registry.Register<GameLuaManager, CorvaneEngine::LuaManager>(module, "__LuaManager");
+    registry.Register<GameGuiManager, CorvaneEngine::GuiManager>(module, "__GuiManager");
+    registry.Register<GameSceneManager, CorvaneEngine::SceneManager>(module, "__SceneManager");
+    registry.Register<GameObjectManager, CorvaneEngine::ObjectManager>(module, "__ObjectManager");
+    registry.Register<GameTouchManager, CorvaneEngine::TouchManager>(module, "__TouchManager");
+    registry.Register<GameTimerManager, CorvaneEngine::TimerManager>(module, "__TimerManager");
+    registry.Register<GameThreadManager, CorvaneEngine::ThreadManager>(module, "__ThreadManager");
+    registry.Register<GameTaskManager, CorvaneEngine::TaskManager>(module, "__TaskManager");
+    registry.Register<GameNetworkManager, CorvaneEngine::NetworkManager>(module, "__NetworkManager");
+    registry.Register<GameSoundManager, CorvaneEngine::SoundManager>(module, "__SoundManager");
+    registry.Register<GameResourceManager, CorvaneEngine::ResourceManager>(module, "__ResourceManager");
+    registry.Register<GameDatabaseManager, CorvaneEngine::DatabaseManager>(module, "__DatabaseManager");
+    registry.Register<GameDatastreamManager, CorvaneEngine::DatastreamManager>(module, "__DatastreamManager");
+}
+
+} // namespace Game

@@ -1,0 +1,77 @@
+#pragma once
+
+// The game's class for each of the engine layer's managers. Most add nothing of their own; scripts and scenes know
+// them by the names "__DeviceManager" and so on, which C++ keeps for itself.
+
+#include "corvane/core/Managers.h"
+#include "script/Reference.h"
+
+#include <string>
+#include <vector>
+
+namespace Game
+{
+
+class GameDeviceManager : public CorvaneEngine::DeviceManager
+{
+public:
+    bool OpenCamera() override { return false; }
+    bool OpenAlbum() override { return false; }
+};
+
+class GameLogManager : public CorvaneEngine::LogManager
+{};
+
+class GameSceneManager : public CorvaneEngine::SceneManager
+{};
+
+class GameObjectManager : public CorvaneEngine::ObjectManager
+{};
+
+class GameTouchManager : public CorvaneEngine::TouchManager
+{};
+
+class GameTimerManager : public CorvaneEngine::TimerManager
+{};
+
+class GameThreadManager : public CorvaneEngine::ThreadManager
+{};
+
+class GameTaskManager : public CorvaneEngine::TaskManager
+{};
+
+class GameNetworkManager : public CorvaneEngine::NetworkManager
+{};
+
+class GameSoundManager : public CorvaneEngine::SoundManager
+{};
+
+class GameDatabaseManager : public CorvaneEngine::DatabaseManager
+{};
+
+class GameDatastreamManager : public CorvaneEngine::DatastreamManager
+{};
+
+class GameGuiManager : public CorvaneEngine::GuiManager
+{};
+
+class GameSdkManager : public CorvaneEngine::SdkManager
+{
+public:
+    /// Starts the product-analytics SDK when the SDK switch is on; its stand-in comes with the SDK bridge.
+    void StartSDK();
+    /// Sends an event to the publisher SDK's event tracking.
+    void Event(const std::string& eventId);
+};
+
+/// Adds the template loader that scripts call.
+class GameResourceManager : public CorvaneEngine::ResourceManager
+{
+public:
+    /// Loads the named assets of a bundle and calls `func` with their list; with `once` the bundle is unloaded after
+    /// the call, the assets staying usable.
+    void LoadTemplates(const std::string& abName, const std::vector<std::string>& assetNames, Script::Function func,
+                       bool once);
+};
+
+} // namespace Game

@@ -1,0 +1,98 @@
+#include "runtime/scene/SceneLoading.h"
+
+#include "base/ScopeExit.h"
+#include "runtime/io/Log.h"
+#include "runtime/scene/SceneData.h"
+#include "runtime/scene/World.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Runtime
+{
+
+namespace
+{
+
+SceneLoading::SceneSource& Source()
+{
+    static SceneLoading::SceneSource source;
+    return source;
+}
+
+// The roots that outlive scene loads. Weak, so that a destroyed root simply drops out.
+std::vector<std::weak_ptr<SceneObject>>& KeptRoots()
+{
+    static std::vector<std::weak_ptr<SceneObject>> roots;
+    return roots;
+}
+
+const SceneObject& RootOf(const SceneObject& object)
+{
+    const SceneObject* root = &object;
+    while (root->Parent())
+        root = root->Parent();
+    return *root;
+}
+
+} // namespace
+
+void SceneLoading::SetSource(SceneSource source)
+{
+    Source() = std::move(source);
+}
+
+void SceneLoading::DontDestroyOnLoad(SceneObject& object)
+{
+    if (!object.IsAlive() || IsKept(object))
+        return;
+    auto& roots = KeptRoots();
+    std::erase_if(roots, [](auto& weak) { return weak.expired(); });
+    roots.push_back(std::static_pointer_cast<SceneObject>(
+        std::const_pointer_cast<Base::Object>(RootOf(object).shared_from_this())));
+}
+
+bool SceneLoading::IsKept(const SceneObject& object)
+{
+    const SceneObject& root = RootOf(object);
+    return std::any_of(KeptRoots().begin(), KeptRoots().end(), [&](auto& weak) { return weak.lock().get() == &root; });
+}
+
+bool SceneLoading::LoadSingle(World& world, const std::string& name)
+{
+    const std::string file = "scenes/" + name + ".json";
+    boost::json::value data;
+    try
+    {
+        if (!Source())
+            throw Base::InvalidStateError("no scene source is set");
+        data = Source()(name);
+    }
+    catch (const std::exception& error)
+    {
+        Log::Error("The scene " + name + " cannot be loaded: " + error.what());
+        return false;
+    }
+
+    for (const auto& root : std::vector(world.Roots()))
+        if (root->IsAlive() && !IsKept(*root))
+            world.Destroy(*root);
+
+    const std::string previous = world.CreationScene();
+    world.SetCreationScene(name);
+    const Base::ScopeExit restore([&] { world.SetCreationScene(previous); });
+    try
+    {
+        SceneData::Instantiate(world, data, file);
+    }
+    catch (const std::exception& error)
+    {
+        // What was built of it is gone again; the old scene is gone too, as the load had begun.
+        Log::Error("The scene " + name + " cannot be loaded: " + error.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Runtime

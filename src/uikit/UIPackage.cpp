@@ -1,0 +1,184 @@
+#include "uikit/UIPackage.h"
+
+#include "base/Json.h"
+#include "runtime/assets/Resources.h"
+#include "runtime/io/Log.h"
+#include "runtime/types/JsonFields.h"
+
+#include <map>
+
+namespace UiKit
+{
+
+namespace
+{
+
+std::map<std::string, std::shared_ptr<UIPackage>, std::less<>>& Loaded()
+{
+    static std::map<std::string, std::shared_ptr<UIPackage>, std::less<>> packages;
+    return packages;
+}
+
+template <class T>
+T Member(const boost::json::object& object, const char* key, T fallback)
+{
+    const auto* member = object.if_contains(key);
+    return member ? Runtime::FromJson<T>(*member) : fallback;
+}
+
+std::shared_ptr<GObject> Build(const boost::json::object& description);
+
+void Fill(GComponent& component, const boost::json::object& description)
+{
+    if (const auto* children = description.if_contains("children"))
+        for (const auto& child : children->as_array())
+            component.AddChild(Build(child.as_object()));
+    if (const auto* controllers = description.if_contains("controllers"))
+        for (const auto& controller : controllers->as_array())
+        {
+            const auto& each = controller.as_object();
+            component.AddController(
+                std::make_shared<Controller>(Member<std::string>(each, "name", ""), Member<int>(each, "pages", 1)));
+        }
+}
+
+std::shared_ptr<GObject> Build(const boost::json::object& description)
+{
+    const std::string type = Member<std::string>(description, "type", "graph");
+    std::shared_ptr<GObject> object;
+    if (type == "text")
+    {
+        auto text = std::make_shared<GTextField>();
+        text->SetText(Member<std::string>(description, "text", ""));
+        object = text;
+    }
+    else if (type == "progress")
+    {
+        auto bar = std::make_shared<GProgressBar>();
+        bar->SetMax(Member<double>(description, "max", 100));
+        bar->SetValue(Member<double>(description, "value", 0));
+        object = bar;
+    }
+    else if (type == "button")
+    {
+        auto button = std::make_shared<GButton>();
+        button->SetTitle(Member<std::string>(description, "title", ""));
+        object = button;
+    }
+    else if (type == "loader")
+    {
+        auto loader = std::make_shared<GLoader>();
+        loader->SetUrl(Member<std::string>(description, "url", ""));
+        object = loader;
+    }
+    else if (type == "component" || type == "graph")
+    {
+        auto component = std::make_shared<GComponent>();
+        Fill(*component, description);
+        object = component;
+    }
+    else
+    {
+        throw Base::FormatError("unknown element type \"" + type + "\"");
+    }
+    object->SetName(Member<std::string>(description, "name", ""));
+    object->SetXY(Member<float>(description, "x", 0), Member<float>(description, "y", 0));
+    object->SetSize(Member<float>(description, "width", 0), Member<float>(description, "height", 0));
+    object->SetVisible(Member<bool>(description, "visible", true));
+    return object;
+}
+
+} // namespace
+
+UIPackage::UIPackage(std::string name, boost::json::object description)
+    : m_name(std::move(name)), m_description(std::move(description))
+{}
+
+std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (auto loaded = GetByName(name))
+        return loaded;
+    try
+    {
+        const auto text = Runtime::Resources::Load<Runtime::TextAsset>(path);
+        if (!text)
+        {
+            Runtime::Log::Error("No UI package at " + path);
+            return nullptr;
+        }
+        auto json = Base::ParseJson(text->Text());
+        if (!json.is_object() || !json.as_object().contains("components"))
+            throw Base::FormatError("a package is an object with \"components\"");
+        auto package = std::make_shared<UIPackage>(Member<std::string>(json.as_object(), "name", name),
+                                                   std::move(json.as_object()));
+        // Every component must build, so that a broken package fails here and not in the middle of a screen.
+        for (const auto& [component, _] : package->m_description.at("components").as_object())
+            package->CreateComponent(component);
+        Loaded()[package->m_name] = package;
+        return package;
+    }
+    catch (const Base::Error& error)
+    {
+        Runtime::Log::Error("The UI package " + path + " cannot be read: " + error.what());
+        return nullptr;
+    }
+    catch (const std::invalid_argument& error)
+    {
+        // Boost.JSON's accessors raise this for a member of the wrong kind.
+        Runtime::Log::Error("The UI package " + path + " cannot be read: " + error.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<UIPackage> UIPackage::GetByName(std::string_view name)
+{
+    const auto found = Loaded().find(name);
+    return found == Loaded().end() ? nullptr : found->second;
+}
+
+void UIPackage::RemovePackage(std::string_view name)
+{
+    if (const auto found = Loaded().find(name); found != Loaded().end())
+    {
+        found->second->SetAlive(false);
+        Loaded().erase(found);
+    }
+}
+
+bool UIPackage::HasItem(std::string_view item) const
+{
+    if (m_description.at("components").as_object().contains(item))
+        return true;
+    if (const auto* items = m_description.if_contains("items"))
+        for (const auto& each : items->as_array())
+            if (each.is_string() && each.get_string() == item)
+                return true;
+    return false;
+}
+
+std::string UIPackage::GetItemURL(std::string_view package, std::string_view item)
+{
+    const auto found = GetByName(package);
+    if (!found || !found->HasItem(item))
+        return "";
+    return "ui://" + std::string(package) + "/" + std::string(item);
+}
+
+std::shared_ptr<GComponent> UIPackage::CreateComponent(std::string_view component) const
+{
+    const auto* description = m_description.at("components").as_object().if_contains(component);
+    if (!description)
+        return nullptr;
+    auto built = std::dynamic_pointer_cast<GComponent>(Build(description->as_object()));
+    built->SetName(std::string(component));
+    return built;
+}
+
+std::shared_ptr<GComponent> UIPackage::CreateObject(std::string_view package, std::string_view component)
+{
+    const auto found = GetByName(package);
+    return found ? found->CreateComponent(component) : nullptr;
+}
+
+} // namespace UiKit

@@ -1,0 +1,39 @@
+#include "vantor/VantorMoreTypes.h"
+
+#include "runtime/types/TypeRegistry.h"
+#include "vantor/advertisement/EditorAdvertisementProvider.h"
+#include "vantor/assets/AssetBundleSystem.h"
+#include "vantor/assets/AssetLoader.h"
+#include "vantor/collections/OrphanVariablesBootstrap.h"
+#include "vantor/device/KnownDeviceSystem.h"
+#include "vantor/device/NativeDevice.h"
+#include "vantor/io/LogWriter.h"
+#include "vantor/pooling/ObjectPool.h"
+#include "vantor/reflection/ImportMarks.h"
+#include "vantor/reflection/TypeImporter.h"
+#include "vantor/tags/SceneObjectTag.h"
+
+namespace Vantor
+{
+
+void RegisterMoreTypes()
+{
+    if (Runtime::TypeRegistry::Instance().Find<LogWriter>())
+        return;
+    auto& registry = Runtime::TypeRegistry::Instance();
+    ImportMarks::MarkAssembly("Vantor");
+    registry.Register<INativeDeviceBridge>("Vantor");
+    ImportMarks::MarkImportable(registry.Register<AndroidDeviceBridge, INativeDeviceBridge>("Vantor"),
+                                ImportableTypeMethod::instantiate);
+    LocalAssetLoader::RegisterType();
+    OrphanVariablesBootstrap::RegisterType();
+    KnownDeviceSystem::RegisterType();
+    AssetBundleSystem::RegisterType();
+    EditorAdvertisementProvider::RegisterType();
+    LogWriter::RegisterType();
+    SceneObjectTag::RegisterType();
+    PoolableObject::RegisterType();
+    ObjectPool::RegisterType();
+}
+
+} // namespace Vantor

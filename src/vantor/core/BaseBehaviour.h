@@ -1,0 +1,21 @@
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+namespace Vantor
+{
+
+/// The base of the framework's scene components. When one is destroyed it leaves every process-wide registry it may
+/// have joined (the message bus, the advertisement registry, the analytics consumers), so that no registry keeps a
+/// destroyed component. A subclass that replaces `OnDestroy` calls this one.
+class BaseBehaviour : public Runtime::Component
+{
+public:
+    /// Stops the routine when there is one, and forgets it.
+    void StopRoutineIfNotNull(Runtime::RoutineHandle& routine);
+
+protected:
+    void OnDestroy() override;
+};
+
+} // namespace Vantor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/Value.h"
+#include "vantor/messaging/HashedString.h"
+#include "vantor/messaging/SmartDictionary.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace Vantor
+{
+
+/// The identity under which an object's listeners are grouped on the bus and removed together. An observer removes
+/// itself when it ends: components do so in their destruction hook, plain objects in their dispose step.
+class IMessageObserver
+{
+public:
+    virtual ~IMessageObserver() = default;
+};
+
+using MessageListener = std::function<void()>;
+using MessageListenerWithParameters = std::function<void(SmartDictionary&)>;
+
+/// The process-wide, synchronous message bus. Observers register listeners under message names; anyone dispatches a
+/// message by name with a dictionary of parameters, and every listener of that name runs before `Dispatch` returns.
+///
+/// A dispatch visits the observers of its name as they stood when it began: observers may register and leave during
+/// it, and one that left is still called by the dispatch that is running. A listener's error ends the dispatch and
+/// reaches the sender. Main thread only.
+class Messenger
+{
+public:
+    /// An empty listener is an `ArgumentError`.
+    static void RegisterObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener);
+    static void RegisterObserver(const HashedString& name, IMessageObserver& observer,
+                                 MessageListenerWithParameters listener);
+    /// For the next dispatch of the name only.
+    static void RegisterOneTimeObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener);
+    static void RegisterOneTimeObserver(const HashedString& name, IMessageObserver& observer,
+                                        MessageListenerWithParameters listener);
+
+    /// Takes the observer's listeners off every name.
+    static void RemoveObserver(const IMessageObserver& observer);
+    static void RemoveAllObservers();
+
+    /// Without parameters a name in query form ("levelUp?level=3") is parsed: the message goes to "levelUp" with the
+    /// values as texts. Parameter listeners of a message without parameters get an empty dictionary.
+    static void Dispatch(const HashedString& name, std::shared_ptr<SmartDictionary> parameters = nullptr);
+    /// Key, value, key, value, ...; a trailing key without a value is ignored.
+    static void DispatchWithNamedParameters(const HashedString& name, const std::vector<Base::Value>& items);
+
+    /// How many observers listen to the name; for diagnostics and tests.
+    static std::size_t ObserverCount(const HashedString& name);
+};
+
+} // namespace Vantor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "runtime/io/Log.h"
+#include "runtime/scene/World.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VantorTesting
+{
+
+/// The runtime's classes and the framework's, once a process.
+void RegisterTypes();
+
+/// One frame of `seconds`, game and real time alike.
+void Frame(Runtime::World& world, double seconds = 0.1);
+
+/// Keeps what the log receives, and keeps it from the test's output.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines(Runtime::LogType type) const;
+    bool Has(Runtime::LogType type, std::string_view text) const;
+    void Clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::pair<Runtime::LogType, std::string>> m_lines;
+    Base::Connection m_connection;
+};
+
+} // namespace VantorTesting
