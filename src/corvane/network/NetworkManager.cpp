@@ -2,6 +2,7 @@
 
 #include "corvane/core/Debugger.h"
 #include "corvane/network/Downloader.h"
+#include "corvane/network/HttpUploader.h"
 #include "corvane/timing/ThreadManager.h"
 
 namespace CorvaneEngine
@@ -39,6 +40,7 @@ void NetworkManager::UploadPost(const std::string& url, const std::string& param
 void NetworkManager::OnApplicationQuit()
 {
     Downloader::Instance()->StopAll();
+    HttpUploader::StopRunning();
 }
 
 } // namespace CorvaneEngine

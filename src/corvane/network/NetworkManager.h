@@ -11,7 +11,7 @@ namespace CorvaneEngine
 
 /// The manager under "NETWORK_MANAGER". Its HTTP requests run as routines on the thread manager's component and
 /// answer their handlers on the main thread, in a later frame. When the application quits, it stops the download
-/// queue, so that the pool's workers can be joined without waiting for a file.
+/// queue and the uploads, so that the pool's workers can be joined without waiting for a server.
 class NetworkManager : public Manager
 {
 public:
