@@ -159,6 +159,8 @@ void HttpTestServer::Accept()
         const std::lock_guard guard(m_lock);
         if (error || m_stopping)
             return;
+        // The head and the body go out in separate writes, which must not wait for each other's acknowledgement.
+        socket.set_option(tcp::no_delay(true), error);
         const int handle = socket.release();
         m_sockets.push_back(handle);
         m_connections.emplace_back([this, handle] { ServeConnection(handle); });
