@@ -13,6 +13,7 @@ void BindAll(Script::State& state);
 
 // One function an area, each in its own file below this folder.
 void BindRuntime(Script::State& state);
+void BindHttp(Script::State& state);
 void BindCorvaneCore(Script::State& state);
 void BindAssets(Script::State& state);
 void BindUpdate(Script::State& state);

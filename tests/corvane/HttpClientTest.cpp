@@ -1,7 +1,9 @@
 #include "EngineFixture.h"
 #include "corvane/network/NetworkManager.h"
 #include "runtime/io/WebRequest.h"
+#include "runtime/io/WebSettings.h"
 #include "support/HttpTestServer.h"
+#include "support/HttpsTestServer.h"
 
 #include <set>
 
@@ -148,4 +150,37 @@ TEST_F(Http, ARequestEndsWithTheComponentThatRunsItAndAnswersNothing)
         World().LateUpdate();
     }
     EXPECT_FALSE(answered);
+}
+
+TEST_F(Http, AnHttpsRequestSucceedsOnlyWithATrustedCertificateIssuedForItsHost)
+{
+    server.Serve("/secret", Server::Reply::Text("secret"));
+    Testing::HttpsTestServer trusted(server, "IP:127.0.0.1");
+    Testing::HttpsTestServer elsewhere(server, "DNS:elsewhere.invalid");
+    struct Case
+    {
+        std::string url;
+        std::string certificates;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {trusted.Url("/secret"), trusted.CertificateFile(), true},
+        // The system's authorities never signed it.
+        {trusted.Url("/secret"), "", false},
+        // Signed by a trusted authority, for another host.
+        {elsewhere.Url("/secret"), elsewhere.CertificateFile(), false},
+    };
+    for (const auto& https : cases)
+    {
+        Runtime::WebSettings::SetCertificateFile(https.certificates);
+        std::optional<Reply> reply;
+        network->SendRequest(https.url, [&](const std::shared_ptr<Runtime::WebRequest>& request) {
+            reply = Reply{request->Error(), request->Text()};
+        });
+        ASSERT_TRUE(FramesUntil([&] { return reply.has_value(); }));
+        EXPECT_EQ(!reply->error, https.succeeds) << https.url << " " << reply->error.value_or("");
+        EXPECT_EQ(reply->text, https.succeeds ? "secret" : "") << https.url;
+    }
+    Runtime::WebSettings::SetCertificateFile("");
+    EXPECT_EQ(server.Requests().size(), 1u);
 }

@@ -153,3 +153,24 @@ TEST_F(WebRequests, ReadsThePackageThroughItsOwnAddressesAtOnce)
     }
     EXPECT_TRUE(server.Requests().empty());
 }
+
+TEST_F(WebRequests, ASlowBodyArrivesWholeWhileTheFramesGoOn)
+{
+    Server::Reply slow = Server::Reply::Text(Server::GeneratedBody(4000));
+    slow.pieceSize = 1000;
+    slow.pieceDelayMilliseconds = 20;
+    server.Serve("/slow", slow);
+
+    const auto request = WebRequest::Get(server.Url("/slow"))->SendWebRequest();
+    int frames = 0;
+    ASSERT_TRUE(Testing::StepUntil(
+        [&] {
+            application->RunFrame(1.0 / 60);
+            ++frames;
+        },
+        [&] { return request->IsDone(); }));
+    EXPECT_FALSE(request->Error());
+    EXPECT_EQ(request->Text(), Server::GeneratedBody(4000));
+    // The server paused three times; a frame that waited for it would have been one of very few.
+    EXPECT_GT(frames, 10);
+}

@@ -1,5 +1,11 @@
 #include "support/HttpTestServer.h"
 
+// Asio's fences, which the thread sanitizer cannot follow, sit in code that this server never runs: it makes no
+// asynchronous calls, and each connection has a thread of its own.
+#if defined(__SANITIZE_THREAD__)
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -153,6 +159,8 @@ void HttpTestServer::Accept()
         const std::lock_guard guard(m_lock);
         if (error || m_stopping)
             return;
+        // The head and the body go out in separate writes, which must not wait for each other's acknowledgement.
+        socket.set_option(tcp::no_delay(true), error);
         const int handle = socket.release();
         m_sockets.push_back(handle);
         m_connections.emplace_back([this, handle] { ServeConnection(handle); });

@@ -5,6 +5,7 @@
 #include "corvane/network/HttpDownload.h"
 #include "corvane/timing/TaskManager.h"
 #include "corvane/timing/ThreadManager.h"
+#include "script/Reference.h"
 
 #include <algorithm>
 
@@ -168,11 +169,41 @@ void Downloader::Forget(const Request& request)
 
 void Downloader::NotifyResourceDownloadProgress(int resourceID, std::int64_t len)
 {
-    QueueWhileAlive(
-        [resourceID, len](Downloader& queue) { queue.Raise(LOADED_TYPE::PROCESS, resourceID, std::to_string(len)); });
+    NotifyResourceDownloadPieces(resourceID, std::vector<std::int64_t>{len});
 }
 
-void Downloader::QueueWhileAlive(std::function<void(Downloader&)> action)
+void Downloader::NotifyResourceDownloadPieces(int resourceID, const std::vector<std::int64_t>& lengths)
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        for (const std::int64_t len : lengths)
+            m_progress.emplace_back(resourceID, len);
+        if (std::exchange(m_progressQueued, true))
+            return;
+    }
+    // Queued behind what the worker queued before and ahead of what it queues after, so the order holds.
+    if (!QueueWhileAlive([](Downloader& queue) { queue.RaiseProgress(); }))
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_progress.clear();
+        m_progressQueued = false;
+    }
+}
+
+void Downloader::RaiseProgress()
+{
+    {
+        const std::lock_guard guard(m_queueLock);
+        m_raising.clear();
+        m_raising.swap(m_progress);
+        m_progressQueued = false;
+    }
+    for (const auto& [resourceID, len] : m_raising)
+        if (IsAlive())
+            Raise(LOADED_TYPE::PROCESS, resourceID, std::to_string(len));
+}
+
+bool Downloader::QueueWhileAlive(std::function<void(Downloader&)> action)
 {
     std::shared_ptr<ThreadManager> threads;
     {
@@ -180,13 +211,14 @@ void Downloader::QueueWhileAlive(std::function<void(Downloader&)> action)
         threads = m_mainThread.lock();
     }
     if (!threads)
-        return;
+        return false;
     threads->QueueOnMainThread(
         [weak = std::weak_ptr<Downloader>(std::static_pointer_cast<Downloader>(shared_from_this())),
          action = std::move(action)] {
             if (const auto queue = weak.lock(); queue && queue->IsAlive())
                 action(*queue);
         });
+    return true;
 }
 
 void Downloader::AddLoadedResourceHandler(const void* key, OnLoadedResourceHandler handler)
@@ -197,6 +229,19 @@ void Downloader::AddLoadedResourceHandler(const void* key, OnLoadedResourceHandl
 void Downloader::RemoveLoadedResourceHandler(const void* key)
 {
     m_loadedResourceHandler.Remove(key);
+}
+
+void Downloader::AddLoadedResourceHandler(const Script::Function& handler)
+{
+    AddLoadedResourceHandler(handler.Identity(),
+                             [handler](LOADED_TYPE type, int resourceID, const std::optional<std::string>& text) {
+                                 handler.Call(type, resourceID, text);
+                             });
+}
+
+void Downloader::RemoveLoadedResourceHandler(const Script::Function& handler)
+{
+    RemoveLoadedResourceHandler(handler.Identity());
 }
 
 void Downloader::Raise(LOADED_TYPE type, int resourceID, const std::optional<std::string>& text)

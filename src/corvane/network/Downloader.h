@@ -12,6 +12,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace Script
+{
+class Function;
+}
 
 namespace CorvaneEngine
 {
@@ -74,10 +81,15 @@ public:
     void Execute();
     /// Queues a `PROCESS` event with the bytes written so far; any thread.
     void NotifyResourceDownloadProgress(int resourceID, std::int64_t len);
+    /// The same for several pieces in a row, in one go; any thread.
+    void NotifyResourceDownloadPieces(int resourceID, const std::vector<std::int64_t>& lengths);
 
     /// For scripts, which cannot hold a connection: the handler stays until its key is removed.
     void AddLoadedResourceHandler(const void* key, OnLoadedResourceHandler handler);
     void RemoveLoadedResourceHandler(const void* key);
+    /// The same for a Lua function, which receives the type as its number; the same function removes it.
+    void AddLoadedResourceHandler(const Script::Function& handler);
+    void RemoveLoadedResourceHandler(const Script::Function& handler);
 
     /// "downloading_status=True, needDownload count = 2, downloading count = 1"
     std::string Info() const;
@@ -94,8 +106,9 @@ private:
     void Failed(const Request& request);
     void Forget(const Request& request);
     void Raise(LOADED_TYPE type, int resourceID, const std::optional<std::string>& text);
-    /// Queues an action for the main thread that runs only while this queue is the live one.
-    void QueueWhileAlive(std::function<void(Downloader&)> action);
+    /// Queues an action for the main thread that runs only while this queue is the live one; false when there is no
+    /// main thread to queue it on.
+    bool QueueWhileAlive(std::function<void(Downloader&)> action);
 
     std::deque<Request> m_needDownloadResource;
     std::deque<Request> m_downloadingResource;
@@ -103,9 +116,16 @@ private:
     int m_sleepTime = 0;
     Base::Event<LOADED_TYPE, int, const std::optional<std::string>&> m_loadedResourceHandler;
 
-    /// Where events go: the thread manager that ran the last `StartDownload`.
+    void RaiseProgress();
+
+    /// Where events go: the thread manager of the last file started.
     mutable std::mutex m_queueLock;
     std::weak_ptr<ThreadManager> m_mainThread;
+    /// Progress waiting for the main thread, and whether an action to raise it is queued there. One action carries
+    /// all that arrived before it runs, so a fast transfer costs the queue a few bytes a piece, not an action.
+    std::vector<std::pair<int, std::int64_t>> m_progress;
+    std::vector<std::pair<int, std::int64_t>> m_raising;
+    bool m_progressQueued = false;
 };
 
 } // namespace CorvaneEngine

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace CorvaneEngine
 {
@@ -30,6 +31,8 @@ File OpenForWriting(const std::string& path)
     File file(std::fopen(path.c_str(), "wb"));
     if (!file)
         throw Base::FileError("Cannot open " + path + " for writing: " + std::strerror(errno));
+    // The pieces are small; the disk sees them in large writes.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 256 * 1024);
     return file;
 }
 
@@ -93,28 +96,50 @@ bool HttpDownload::Transfer(int resourceID, const std::string& url, const std::s
         });
 
         std::int64_t count = 0;
+        // Without a pause, the progress of one arrival goes to the queue in one go: the same events, one lock.
+        std::vector<std::int64_t> counts;
+        const auto notify = [&] {
+            if (downloader && !counts.empty())
+                downloader->NotifyResourceDownloadPieces(resourceID, counts);
+            counts.clear();
+        };
+        const auto write = [&](std::string_view bytes) {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+                throw Base::FileError("Cannot write " + savePath + ": " + std::strerror(errno));
+        };
+        const bool paused = sleepTime >= 1;
         transfer.Run([&](std::string_view data) {
-            for (std::size_t at = 0; at < data.size(); at += ChunkSize)
+            if (m_isStop)
+                return false;
+            // A longer body is cut off at the expected length, and fails.
+            const std::string_view usable =
+                data.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(data.size()),
+                                                                               totalLength - count)));
+            // Without a pause the pieces lie side by side, and go to the file in one write.
+            if (!paused)
+                write(usable);
+            for (std::size_t at = 0; at < usable.size(); at += ChunkSize)
             {
-                if (m_isStop)
-                    return false;
-                std::string_view chunk = data.substr(at, ChunkSize);
-                // A longer body is cut off at the expected length, and fails.
-                const bool tooLong = count + static_cast<std::int64_t>(chunk.size()) > totalLength;
-                if (tooLong)
-                    chunk = chunk.substr(0, static_cast<std::size_t>(totalLength - count));
-                if (std::fwrite(chunk.data(), 1, chunk.size(), file.get()) != chunk.size())
-                    throw Base::FileError("Cannot write " + savePath + ": " + std::strerror(errno));
+                const std::string_view chunk = usable.substr(at, ChunkSize);
+                if (paused)
+                {
+                    if (m_isStop)
+                        return false;
+                    write(chunk);
+                }
                 count += static_cast<std::int64_t>(chunk.size());
                 m_progress = static_cast<float>(count) / static_cast<float>(totalLength);
-                if (sleepTime >= 1)
+                counts.push_back(count);
+                if (paused)
+                {
                     std::this_thread::sleep_for(std::chrono::milliseconds(sleepTime));
-                if (downloader && !chunk.empty())
-                    downloader->NotifyResourceDownloadProgress(resourceID, count);
-                if (tooLong)
-                    throw Runtime::WebError("The body is longer than the expected " + std::to_string(totalLength) +
-                                            " bytes");
+                    notify();
+                }
             }
+            notify();
+            if (usable.size() < data.size())
+                throw Runtime::WebError("The body is longer than the expected " + std::to_string(totalLength) +
+                                        " bytes");
             return true;
         });
         CloseLogged(file, savePath);

@@ -1,6 +1,7 @@
 #include "corvane/network/HttpUploader.h"
 
 #include "base/DateTime.h"
+#include "base/ScopeExit.h"
 #include "corvane/core/Debugger.h"
 #include "runtime/Application.h"
 #include "runtime/io/WebTransfer.h"
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace CorvaneEngine
@@ -63,7 +66,28 @@ std::int64_t NowTicks()
     return Base::DateTime::UnixEpochTicks + sinceEpoch * 10;
 }
 
+/// The transfers under way, for `StopRunning`.
+struct Running
+{
+    std::mutex lock;
+    std::set<Runtime::WebTransfer*> transfers;
+
+    static Running& Shared()
+    {
+        static Running running;
+        return running;
+    }
+};
+
 } // namespace
+
+void HttpUploader::StopRunning()
+{
+    Running& running = Running::Shared();
+    const std::lock_guard guard(running.lock);
+    for (Runtime::WebTransfer* transfer : running.transfers)
+        transfer->Cancel();
+}
 
 HttpUploader::HttpUploader() : m_boundary(fmt::format("----------{:x}", NowTicks())) {}
 
@@ -133,6 +157,15 @@ void HttpUploader::Send(const OnHttpResponseHandler& succCallback)
         pieceAt += length;
         sent += length;
         return length;
+    });
+    Running& running = Running::Shared();
+    {
+        const std::lock_guard guard(running.lock);
+        running.transfers.insert(&transfer);
+    }
+    const Base::ScopeExit forget([&] {
+        const std::lock_guard guard(running.lock);
+        running.transfers.erase(&transfer);
     });
     std::string reply;
     transfer.Run([&](std::string_view data) {

@@ -36,6 +36,10 @@ public:
     /// failure, also a file or an address that cannot be opened.
     void Upload(const OnHttpResponseHandler& succCallback, const OnHttpResponseHandler& failCallback);
 
+    /// Ends every upload under way at once, each on its failure path with the message "stop"; any thread. The
+    /// application's quit calls it, so that no worker waits for a slow server.
+    static void StopRunning();
+
     /// "----------" and the ticks of the moment of construction in lower-case hexadecimal.
     const std::string& Boundary() const { return m_boundary; }
 

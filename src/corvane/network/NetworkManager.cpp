@@ -1,6 +1,8 @@
 #include "corvane/network/NetworkManager.h"
 
 #include "corvane/core/Debugger.h"
+#include "corvane/network/Downloader.h"
+#include "corvane/network/HttpUploader.h"
 #include "corvane/timing/ThreadManager.h"
 
 namespace CorvaneEngine
@@ -33,6 +35,12 @@ void NetworkManager::UploadPost(const std::string& url, const std::string& param
                                 HttpClient::OnHttpResponseTextHandler handler)
 {
     Runner(*this)->StartRoutine(HttpClient::UploadPost(url, param, std::move(handler)));
+}
+
+void NetworkManager::OnApplicationQuit()
+{
+    Downloader::Instance()->StopAll();
+    HttpUploader::StopRunning();
 }
 
 } // namespace CorvaneEngine

@@ -10,7 +10,8 @@ namespace CorvaneEngine
 {
 
 /// The manager under "NETWORK_MANAGER". Its HTTP requests run as routines on the thread manager's component and
-/// answer their handlers on the main thread, in a later frame.
+/// answer their handlers on the main thread, in a later frame. When the application quits, it stops the download
+/// queue and the uploads, so that the pool's workers can be joined without waiting for a server.
 class NetworkManager : public Manager
 {
 public:
@@ -21,6 +22,9 @@ public:
                          HttpClient::OnHttpResponseHandler handler);
     /// A JSON POST; the handler receives the reply text, or "{}" on failure.
     void UploadPost(const std::string& url, const std::string& param, HttpClient::OnHttpResponseTextHandler handler);
+
+protected:
+    void OnApplicationQuit() override;
 };
 
 } // namespace CorvaneEngine

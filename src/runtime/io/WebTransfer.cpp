@@ -86,6 +86,8 @@ void WebTransfer::Run(const Sink& sink)
     Callbacks callbacks{&sink, &m_source, &m_error, &m_cancelled};
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &callbacks);
+    // Large reads from the connection: a big body then costs few calls.
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 256L * 1024);
     // Nothing of an error page reaches the sink.
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     if (m_timeout.count() > 0)
