@@ -51,6 +51,9 @@ public:
     void OnUnzipUpdate(int index, const std::string& msg, int total);
     void OnProgressUpdate(int index, const std::string& msg, int size);
     int TotalCount() const { return m_totalCount; }
+    // Kept, as the panel has always had them, and empty.
+    void SetHealthyImg(bool /*state*/) {}
+    void ShowLoaderImg(const std::shared_ptr<UiKit::GObject>& /*texture*/) {}
 
 private:
     std::shared_ptr<UiKit::GProgressBar> m_progressBar;
