@@ -1,5 +1,7 @@
 #include "runtime/types/JsonFields.h"
 
+#include "base/TextFormat.h"
+
 namespace Runtime::Detail
 {
 
@@ -42,6 +44,37 @@ double JsonNumber(const boost::json::value& json)
     if (json.is_double())
         return json.get_double();
     JsonKindError("a number", json);
+}
+
+Base::DateTime DateFromJson(const boost::json::value& json)
+{
+    if (!json.is_string())
+        JsonKindError("a date", json);
+    // "Z" stays a UTC date and a text without a zone stays without a kind, so that a date reads back as written.
+    const auto date = Base::TryParseDate(json.get_string(), {}, Base::DateZones::KeepUtc);
+    if (!date)
+        throw Base::FormatError("\"" + std::string(json.get_string()) + "\" is no date");
+    return *date;
+}
+
+Base::TimeSpan SpanFromJson(const boost::json::value& json)
+{
+    if (!json.is_string())
+        JsonKindError("a span", json);
+    const auto span = Base::TryParseSpan(json.get_string());
+    if (!span)
+        throw Base::FormatError("\"" + std::string(json.get_string()) + "\" is no span");
+    return *span;
+}
+
+std::string DateText(Base::DateTime date)
+{
+    return Base::FormatDate(date, "o");
+}
+
+std::string SpanText(Base::TimeSpan span)
+{
+    return Base::FormatSpan(span, "c");
 }
 
 std::string EnumeratorName(std::string_view described)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/DateTime.h"
 #include "base/Errors.h"
 
 #include <boost/describe/enum_from_string.hpp>
@@ -23,7 +24,8 @@ namespace Runtime
 
 /// Turns scene data into the value of a field, and back. Numbers must fit their field; an enumerator is given by its
 /// name (the described name, "default" for `default_`) or its number; a vector as {"x":…,"y":…,"z":…} or [x, y, z];
-/// a described record as an object of its fields. Anything else raises `FormatError`.
+/// a date as its round-trip text ("2026-05-01T08:30:00.0000000Z"; the zone, or its absence, keeps the kind); a span as
+/// "[-][d.]hh:mm:ss[.fffffff]"; a described record as an object of its fields. Anything else raises `FormatError`.
 template <class T>
 T FromJson(const boost::json::value& json);
 
@@ -35,6 +37,10 @@ namespace Detail
 
 [[noreturn]] void JsonKindError(const char* expected, const boost::json::value& json);
 double JsonNumber(const boost::json::value& json);
+Base::DateTime DateFromJson(const boost::json::value& json);
+Base::TimeSpan SpanFromJson(const boost::json::value& json);
+std::string DateText(Base::DateTime date);
+std::string SpanText(Base::TimeSpan span);
 std::string EnumeratorName(std::string_view described);
 
 template <class T>
@@ -105,6 +111,14 @@ T FromJson(const boost::json::value& json)
         if (!json.is_string())
             Detail::JsonKindError("a text", json);
         return std::string(json.get_string());
+    }
+    else if constexpr (std::is_same_v<T, Base::DateTime>)
+    {
+        return Detail::DateFromJson(json);
+    }
+    else if constexpr (std::is_same_v<T, Base::TimeSpan>)
+    {
+        return Detail::SpanFromJson(json);
     }
     else if constexpr (std::is_enum_v<T>)
     {
@@ -183,6 +197,10 @@ boost::json::value ToJson(const T& value)
         return boost::json::value(value);
     else if constexpr (std::is_same_v<T, std::string>)
         return boost::json::value(value);
+    else if constexpr (std::is_same_v<T, Base::DateTime>)
+        return boost::json::value(Detail::DateText(value));
+    else if constexpr (std::is_same_v<T, Base::TimeSpan>)
+        return boost::json::value(Detail::SpanText(value));
     else if constexpr (std::is_enum_v<T>)
     {
         const char* name = boost::describe::enum_to_string(value, nullptr);

@@ -1,5 +1,6 @@
 #include "vantor/assets/AssetBundleSystem.h"
 
+#include "base/TextFormat.h"
 #include "runtime/Application.h"
 #include "runtime/assets/SubAssets.h"
 #include "runtime/types/JsonFields.h"
@@ -94,7 +95,7 @@ std::string AssetBundleSystem::PlatformToBuildTargetName(Platform platform)
 
 HashedString AssetBundleSystem::AssetKey(const HashedString& bundleID, std::string_view assetID)
 {
-    return HashedString(std::string(assetID) + "@" + bundleID.ToString());
+    return HashedString(Base::Format("{0}@{1}", std::string(assetID), bundleID.ToString()));
 }
 
 void AssetBundleSystem::DeclareDependencies(DependencyAttributes& attributes) const
@@ -163,8 +164,9 @@ void AssetBundleSystem::LoadAssetBundle(const HashedString& bundleID, const Hash
                 callback(bundle);
             return;
         }
-        Runtime::Log::Warning("[AssetBundleSystem] The asset bundle \"" + bundleID.ToString() +
-                              "\" has been unloaded outside of this system");
+        Runtime::Log::Warning(
+            Base::Format("[AssetBundleSystem] The asset bundle \"{0}\" has been unloaded outside of this system",
+                         bundleID.ToString()));
         assetBundles.erase(found);
     }
     StartRoutine(LoadBundle(bundleID, referencer, true, std::move(callback)));
@@ -181,7 +183,7 @@ Runtime::Routine AssetBundleSystem::LoadBundle(HashedString bundleID, HashedStri
     if (joined)
         co_return;
     const LoadingMark loading(*this, bundleID);
-    Info(logLoadingRequests, "[AssetBundleSystem] Loading bundle \"" + bundleID.ToString() + "\"");
+    Info(logLoadingRequests, Base::Format("[AssetBundleSystem] Loading bundle \"{0}\"", bundleID.ToString()));
 
     if (m_masterManifest)
     {
@@ -240,14 +242,15 @@ void AssetBundleSystem::FinishBundle(const HashedString& bundleID, std::shared_p
     }
     if (bundle)
     {
-        Info(logLoadedRequests, "[AssetBundleSystem] Loaded bundle \"" + bundleID.ToString() + "\"");
+        Info(logLoadedRequests, Base::Format("[AssetBundleSystem] Loaded bundle \"{0}\"", bundleID.ToString()));
         auto entry = std::make_shared<RefCountedAssetBundle>(bundle);
         for (const auto& referencer : waiting.referencers)
             entry->AddReference(referencer);
         assetBundles[bundleID] = entry;
     }
     else if (logFailedLoads)
-        Runtime::Log::Warning("[AssetBundleSystem] Could not load the bundle \"" + bundleID.ToString() + "\"");
+        Runtime::Log::Warning(
+            Base::Format("[AssetBundleSystem] Could not load the bundle \"{0}\"", bundleID.ToString()));
     for (const auto& callback : waiting.callbacks)
         if (callback)
             callback(bundle);
@@ -272,13 +275,14 @@ void AssetBundleSystem::LoadAsset(const HashedString& bundleID, const std::strin
         {
             // Others still use the entry: a name that it lacks is a miss, not a reason to load it again.
             if (logFailedLoads)
-                Runtime::Log::Warning("[AssetBundleSystem] Could not load the asset \"" + key.ToString() + "\"");
+                Runtime::Log::Warning(
+                    Base::Format("[AssetBundleSystem] Could not load the asset \"{0}\"", key.ToString()));
             if (callback)
                 callback(nullptr);
             return;
         }
-        Runtime::Log::Warning("[AssetBundleSystem] The asset \"" + key.ToString() +
-                              "\" has been unloaded outside of this system");
+        Runtime::Log::Warning(Base::Format(
+            "[AssetBundleSystem] The asset \"{0}\" has been unloaded outside of this system", key.ToString()));
         assets.erase(found);
     }
     StartRoutine(
@@ -301,7 +305,7 @@ Runtime::Routine AssetBundleSystem::LoadAssetFromBundle(HashedString bundleID, H
     if (!answer->bundle || !answer->bundle->IsAlive())
     {
         if (logFailedLoads)
-            Runtime::Log::Warning("[AssetBundleSystem] Could not load the asset \"" + key.ToString() + "\"");
+            Runtime::Log::Warning(Base::Format("[AssetBundleSystem] Could not load the asset \"{0}\"", key.ToString()));
         if (callback)
             callback(nullptr);
         co_return;
@@ -319,12 +323,12 @@ Runtime::Routine AssetBundleSystem::LoadAssetFromBundle(HashedString bundleID, H
     if (!wanted)
     {
         if (logFailedLoads)
-            Runtime::Log::Warning("[AssetBundleSystem] Could not load the asset \"" + key.ToString() + "\"");
+            Runtime::Log::Warning(Base::Format("[AssetBundleSystem] Could not load the asset \"{0}\"", key.ToString()));
         if (callback)
             callback(nullptr);
         co_return;
     }
-    Info(logLoadedRequests, "[AssetBundleSystem] Loaded asset \"" + key.ToString() + "\"");
+    Info(logLoadedRequests, Base::Format("[AssetBundleSystem] Loaded asset \"{0}\"", key.ToString()));
     // A second load of an asset that is live meanwhile adds to that entry, so that no referencer is lost.
     auto& entry = assets[key];
     if (!entry || !entry->HasLiveObjects())
@@ -351,7 +355,7 @@ void AssetBundleSystem::ReleaseAssetAndTryToUnload(const HashedString& bundleID,
     if (!found->second->Unload(false))
         return;
     assets.erase(found);
-    Info(logUnloadedRequests, "[AssetBundleSystem] Unloading resource \"" + std::string(assetID) + "\"");
+    Info(logUnloadedRequests, Base::Format("[AssetBundleSystem] Unloading resource \"{0}\"", std::string(assetID)));
 }
 
 void AssetBundleSystem::ReleaseAssetBundle(const HashedString& bundleID, const HashedString& referencer)
@@ -375,7 +379,8 @@ void AssetBundleSystem::UnloadUnusedResources()
             if (entry->Unload(false))
             {
                 map.erase(id);
-                Info(logUnloadedRequests, "[AssetBundleSystem] Unloading resource \"" + id.ToString() + "\"");
+                Info(logUnloadedRequests,
+                     Base::Format("[AssetBundleSystem] Unloading resource \"{0}\"", id.ToString()));
             }
     };
     sweep(assetBundles);
@@ -390,7 +395,7 @@ void AssetBundleSystem::OnDestroy()
         for (const auto& [id, entry] : map)
         {
             entry->Unload(true);
-            Info(logUnloadedRequests, "[AssetBundleSystem] Unloading resource \"" + id.ToString() + "\"");
+            Info(logUnloadedRequests, Base::Format("[AssetBundleSystem] Unloading resource \"{0}\"", id.ToString()));
         }
         map.clear();
     };

@@ -33,6 +33,21 @@ public:
     virtual bool IsOverlayID(std::string_view baseID, std::string_view candidateID) const;
     virtual bool AreOverlaysSupported() const;
 
+    /// Appends the records of the overlay `overlayID` to `list`; an overlay that does not read leaves the list as it
+    /// was and logs an error. The editor's tools merge overlays with it; nothing on a device does.
+    template <class T>
+    void AddOverlay(std::vector<T>& list, std::string_view overlayID)
+    {
+        auto overlay = LoadAllJson<T>(overlayID);
+        if (!overlay)
+        {
+            Runtime::Log::Error("[SideloaderAssetLoader] Could not load overlay data \"" + std::string(overlayID) +
+                                "\"");
+            return;
+        }
+        list.insert(list.end(), std::make_move_iterator(overlay->begin()), std::make_move_iterator(overlay->end()));
+    }
+
     using IAssetLoader::LoadAsset;
     using IAssetLoader::LoadAssetAsync;
 

@@ -1,5 +1,6 @@
 #include "vantor/core/VantorResetter.h"
 
+#include "base/TextFormat.h"
 #include "runtime/io/Log.h"
 #include "runtime/scene/SceneLoading.h"
 #include "runtime/scene/World.h"
@@ -30,7 +31,7 @@ Runtime::Routine VantorResetter::Reset()
     {
         std::string text = "[VantorResetter] Waiting to reset until the reset locks are removed:\n";
         for (const auto& holder : resetLock())
-            text += "\t" + holder.ToString() + "\n";
+            text += Base::Format("\t{0}", holder.ToString()) + "\n";
         Runtime::Log::Warning(text);
         co_await Runtime::WaitUntil([] { return resetLock().isUnlocked(); });
     }

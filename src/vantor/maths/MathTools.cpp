@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Text.h"
+#include "base/TextFormat.h"
 
 #include <array>
 #include <cmath>
@@ -22,7 +23,7 @@ const NumberComparison& MathTools::GetMathComparator(MathComparisonOperator op)
     };
     const auto index = static_cast<std::int32_t>(op);
     if (index < 0 || index >= static_cast<std::int32_t>(comparators.size()))
-        throw Base::NotSupportedError("Unknown comparator " + std::to_string(index));
+        throw Base::NotSupportedError(Base::Format("Unknown comparator {0}", index));
     return comparators[static_cast<std::size_t>(index)];
 }
 

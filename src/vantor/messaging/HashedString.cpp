@@ -1,6 +1,7 @@
 #include "vantor/messaging/HashedString.h"
 
 #include "base/Errors.h"
+#include "base/TextFormat.h"
 
 #include <openssl/evp.h>
 #include <utf8.h>
@@ -114,7 +115,7 @@ std::int32_t HashedString::Hash(std::string_view text, Algorithm algorithm)
     case Algorithm::md5:
         return MD5Hash(text);
     }
-    throw Base::ArgumentError("Unsupported algorithm \"" + std::to_string(static_cast<int>(algorithm)) + "\"");
+    throw Base::ArgumentError(Base::Format("Unsupported algorithm \"{0}\"", static_cast<int>(algorithm)));
 }
 
 std::int32_t HashedString::DJB2Hash(std::string_view text)

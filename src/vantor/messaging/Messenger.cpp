@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/ScopeExit.h"
+#include "runtime/Application.h"
 
 #include <tsl/ordered_map.h>
 
@@ -15,25 +16,25 @@ namespace
 
 // One observer's listeners under one name. The listeners sit behind pointers so that one of them may add another to
 // the same slot while it runs.
-struct Entry
+struct MessageObserverEntry
 {
     const IMessageObserver* observer = nullptr;
     // A shared observer stays in memory for as long as it listens, and for the dispatches that still call it after it
     // left: the bus never notices by itself that an observer has gone, so one that never leaves keeps hearing.
     std::shared_ptr<const Base::Object> owner;
-    std::vector<std::unique_ptr<MessageListener>> listeners;
-    std::vector<std::unique_ptr<MessageListenerWithParameters>> listenersWithParameters;
-    std::vector<std::unique_ptr<MessageListener>> oneTimeListeners;
-    std::vector<std::unique_ptr<MessageListenerWithParameters>> oneTimeListenersWithParameters;
+    std::vector<std::unique_ptr<MessageListener>> listener;
+    std::vector<std::unique_ptr<MessageListenerWithParameters>> listenerWithParameters;
+    std::vector<std::unique_ptr<MessageListener>> oneTimeListener;
+    std::vector<std::unique_ptr<MessageListenerWithParameters>> oneTimeListenerWithParameters;
 };
 
-using EntryList = std::vector<std::shared_ptr<Entry>>;
+using EntryList = std::vector<std::shared_ptr<MessageObserverEntry>>;
 
 // The observers of one name. A removal leaves a hole that the next registration fills, the hole made last first, so
 // that the order of observers stays what the framework has always seen.
 struct NameTable
 {
-    std::vector<std::shared_ptr<Entry>> slots;
+    std::vector<std::shared_ptr<MessageObserverEntry>> slots;
     std::vector<std::size_t> freeSlots;
     // What a dispatch walks: built when first needed after a change, then used by every dispatch until the next.
     std::shared_ptr<const EntryList> snapshot;
@@ -56,11 +57,14 @@ struct NameTable
 struct Bus
 {
     // Keys compare by their hashes alone, and the map finds its bucket with a mask: a lookup is a few instructions.
-    tsl::ordered_map<HashedString, NameTable, HashedString::Hasher> tables;
+    tsl::ordered_map<HashedString, NameTable, HashedString::Hasher> entriesByName;
     // Dispatches under way, and the snapshots that changes replaced meanwhile: those dispatches still walk them, so
     // they go only when the outermost dispatch ends.
     int dispatchDepth = 0;
     std::vector<std::shared_ptr<const EntryList>> retired;
+
+    std::int32_t nextMessageNumber = 0;
+    std::vector<MessageHistoricalEntry> messageHistory;
 
     void Invalidate(NameTable& table)
     {
@@ -78,10 +82,10 @@ Bus& TheBus()
 
 tsl::ordered_map<HashedString, NameTable, HashedString::Hasher>& Tables()
 {
-    return TheBus().tables;
+    return TheBus().entriesByName;
 }
 
-Entry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
+MessageObserverEntry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
 {
     if (name.IsNull())
         throw Base::ArgumentError("A message name cannot be null");
@@ -89,7 +93,7 @@ Entry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
     for (const auto& slot : table.slots)
         if (slot && slot->observer == &observer)
             return *slot;
-    auto entry = std::make_shared<Entry>();
+    auto entry = std::make_shared<MessageObserverEntry>();
     entry->observer = &observer;
     if (const auto* object = dynamic_cast<const Base::Object*>(&observer))
         entry->owner = object->weak_from_this().lock();
@@ -103,6 +107,14 @@ Entry& FindOrAddEntry(const HashedString& name, IMessageObserver& observer)
     table.freeSlots.pop_back();
     table.slots[slot] = std::move(entry);
     return *table.slots[slot];
+}
+
+Base::DateTime LocalNow()
+{
+    const auto now =
+        Runtime::Application::Exists() ? Runtime::Application::Current().GetClock().Now() : Runtime::Clock().Now();
+    const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() * 10;
+    return {Base::DateTime::UnixEpochTicks + ticks, Base::DateTimeKind::Local};
 }
 
 template <class Listener, class... Arguments>
@@ -126,24 +138,24 @@ std::unique_ptr<Listener> Checked(Listener listener)
 
 void Messenger::RegisterObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener)
 {
-    FindOrAddEntry(name, observer).listeners.push_back(Checked(std::move(listener)));
+    FindOrAddEntry(name, observer).listener.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RegisterObserver(const HashedString& name, IMessageObserver& observer,
                                  MessageListenerWithParameters listener)
 {
-    FindOrAddEntry(name, observer).listenersWithParameters.push_back(Checked(std::move(listener)));
+    FindOrAddEntry(name, observer).listenerWithParameters.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RegisterOneTimeObserver(const HashedString& name, IMessageObserver& observer, MessageListener listener)
 {
-    FindOrAddEntry(name, observer).oneTimeListeners.push_back(Checked(std::move(listener)));
+    FindOrAddEntry(name, observer).oneTimeListener.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RegisterOneTimeObserver(const HashedString& name, IMessageObserver& observer,
                                         MessageListenerWithParameters listener)
 {
-    FindOrAddEntry(name, observer).oneTimeListenersWithParameters.push_back(Checked(std::move(listener)));
+    FindOrAddEntry(name, observer).oneTimeListenerWithParameters.push_back(Checked(std::move(listener)));
 }
 
 void Messenger::RemoveObserver(const IMessageObserver& observer)
@@ -189,8 +201,14 @@ void Messenger::Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDi
     }
 
     auto& bus = TheBus();
-    auto found = bus.tables.find(*name);
-    if (found == bus.tables.end())
+    if (shouldCollectDebugMessages)
+    {
+        if (!parameters)
+            parameters = std::make_shared<SmartDictionary>();
+        bus.messageHistory.push_back({bus.nextMessageNumber++, LocalNow(), name->ToString(), parameters});
+    }
+    auto found = bus.entriesByName.find(*name);
+    if (found == bus.entriesByName.end())
         return;
     const EntryList& entries = found.value().Snapshot();
     ++bus.dispatchDepth;
@@ -207,18 +225,33 @@ void Messenger::Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDi
     };
     for (const auto& entry : entries)
     {
-        CallAll(entry->listeners);
-        if (!entry->listenersWithParameters.empty())
-            CallAll(entry->listenersWithParameters, dictionary());
-        if (entry->oneTimeListeners.empty() && entry->oneTimeListenersWithParameters.empty())
+        CallAll(entry->listener);
+        if (!entry->listenerWithParameters.empty())
+            CallAll(entry->listenerWithParameters, dictionary());
+        if (entry->oneTimeListener.empty() && entry->oneTimeListenerWithParameters.empty())
             continue;
         // Both slots are emptied before either runs, so that none of them runs twice, even after an error.
-        const auto oneTime = std::exchange(entry->oneTimeListeners, {});
-        const auto oneTimeWithParameters = std::exchange(entry->oneTimeListenersWithParameters, {});
+        const auto oneTime = std::exchange(entry->oneTimeListener, {});
+        const auto oneTimeWithParameters = std::exchange(entry->oneTimeListenerWithParameters, {});
         CallAll(oneTime);
         if (!oneTimeWithParameters.empty())
             CallAll(oneTimeWithParameters, dictionary());
     }
+}
+
+std::int32_t Messenger::nextMessageNumber()
+{
+    return TheBus().nextMessageNumber;
+}
+
+const std::vector<MessageHistoricalEntry>& Messenger::messageHistory()
+{
+    return TheBus().messageHistory;
+}
+
+void Messenger::ClearMessageHistory()
+{
+    TheBus().messageHistory.clear();
 }
 
 void Messenger::DispatchWithNamedParameters(const HashedString& name, const std::vector<Base::Value>& items)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/DateTime.h"
 #include "base/Value.h"
 #include "vantor/messaging/HashedString.h"
 #include "vantor/messaging/SmartDictionary.h"
@@ -22,6 +23,17 @@ public:
 
 using MessageListener = std::function<void()>;
 using MessageListenerWithParameters = std::function<void(SmartDictionary&)>;
+
+/// One dispatched message, as the debug history keeps it.
+struct MessageHistoricalEntry
+{
+    std::int32_t messageNumber = 0;
+    /// Local time of the dispatch.
+    Base::DateTime sentTime;
+    std::string messageName;
+    /// The dictionary that the listeners received.
+    std::shared_ptr<SmartDictionary> parameters;
+};
 
 /// The process-wide, synchronous message bus. Observers register listeners under message names; anyone dispatches a
 /// message by name with a dictionary of parameters, and every listener of that name runs before `Dispatch` returns.
@@ -53,6 +65,13 @@ public:
 
     /// How many observers listen to the name; for diagnostics and tests.
     static std::size_t ObserverCount(const HashedString& name);
+
+    /// A debugging aid, off in every build: while on, every dispatch is recorded in `messageHistory`, also one that
+    /// nobody hears. The history grows until `ClearMessageHistory`; the numbering goes on across clears.
+    static inline bool shouldCollectDebugMessages = false;
+    static std::int32_t nextMessageNumber();
+    static const std::vector<MessageHistoricalEntry>& messageHistory();
+    static void ClearMessageHistory();
 };
 
 } // namespace Vantor

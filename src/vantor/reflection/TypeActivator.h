@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextFormat.h"
 #include "runtime/io/Log.h"
 #include "vantor/reflection/TypeImporter.h"
 
@@ -80,7 +81,8 @@ public:
         const auto found = types.find(typeID);
         if (found == types.end())
         {
-            Runtime::Log::Error("Unknown " + ServiceProvider::TypeOf<T>().name + " type \"" + typeID.ToString() + "\"");
+            Runtime::Log::Error(
+                Base::Format("Unknown {0} type \"{1}\"", ServiceProvider::TypeOf<T>().name, typeID.ToString()));
             return nullptr;
         }
         try

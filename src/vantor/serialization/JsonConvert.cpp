@@ -138,27 +138,6 @@ Base::Value JsonConvert::ValueFromJson(const boost::json::value& json)
     }
 }
 
-HashedString JsonConvert::HashedStringFromJson(const boost::json::value& json)
-{
-    switch (json.kind())
-    {
-    case boost::json::kind::null:
-        return {};
-    case boost::json::kind::string:
-        return HashedString(std::string_view(json.get_string()));
-    case boost::json::kind::bool_:
-        return HashedString(json.get_bool() ? "True" : "False");
-    case boost::json::kind::int64:
-        return HashedString(std::to_string(json.get_int64()));
-    case boost::json::kind::uint64:
-        return HashedString(std::to_string(json.get_uint64()));
-    case boost::json::kind::double_:
-        return HashedString(Base::ToText(json.get_double()));
-    default:
-        Unexpected("a name", json);
-    }
-}
-
 boost::json::value JsonConvert::FloatToJson(float value)
 {
     if (!std::isfinite(value))

@@ -6,6 +6,7 @@
 #include "runtime/types/JsonFields.h"
 #include "vantor/messaging/HashedString.h"
 #include "vantor/messaging/SmartDictionary.h"
+#include "vantor/serialization/HashedStringConverter.h"
 #include "vantor/serialization/RegisteredTypeBinder.h"
 
 #include <boost/describe/enumerators.hpp>
@@ -79,7 +80,6 @@ public:
     /// What the reader makes of any value: none, a boolean, a 64-bit integer (unsigned above that), a double, a date
     /// for a text in ISO 8601 date form, another text, or a JSON tree for objects and arrays.
     static Base::Value ValueFromJson(const boost::json::value& json);
-    static HashedString HashedStringFromJson(const boost::json::value& json);
     static double DoubleFromJson(const boost::json::value& json);
     /// The double of the float's shortest text, so that 0.1f is written 0.1.
     static boost::json::value FloatToJson(float value);
@@ -123,8 +123,8 @@ boost::json::value JsonConvert::ToJson(const T& value, bool typeNames)
         return boost::json::value(value);
     else if constexpr (std::is_same_v<T, std::string>)
         return boost::json::value(value);
-    else if constexpr (std::is_same_v<T, HashedString>)
-        return value.IsNull() ? boost::json::value(nullptr) : boost::json::value(value.ToString());
+    else if constexpr (HashedStringConverter::CanConvert<T>())
+        return HashedStringConverter::WriteJson(value);
     else if constexpr (std::is_same_v<T, Base::DateTime>)
         return boost::json::value(FormatDate(value));
     else if constexpr (std::is_same_v<T, Base::TimeSpan>)
@@ -206,7 +206,7 @@ T JsonConvert::FromJson(const boost::json::value& json)
         return std::string(json.get_string());
     }
     else if constexpr (std::is_same_v<T, HashedString>)
-        return HashedStringFromJson(json);
+        return HashedStringConverter::ReadJson(json);
     else if constexpr (std::is_same_v<T, Base::DateTime>)
     {
         const auto* text = json.if_string();

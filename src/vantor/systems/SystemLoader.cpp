@@ -1,12 +1,11 @@
 #include "vantor/systems/SystemLoader.h"
 
+#include "base/TextFormat.h"
 #include "runtime/io/Log.h"
 #include "runtime/scene/World.h"
 #include "vantor/core/DontDestroyOnLoad.h"
 #include "vantor/core/VantorResetter.h"
 #include "vantor/messaging/Messenger.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <typeindex>
@@ -138,7 +137,7 @@ void SystemLoader::RegisterSystem(ILoadableSystem& system)
     SetEnabled(true);
     if (useVerboseLogging)
         Runtime::Log::Info(
-            fmt::format("{} registered with status {}", Base::ClassName(typeid(system)), Vantor::ToString(status)));
+            Base::Format("{0} registered with status {1}", Base::ClassName(typeid(system)), Vantor::ToString(status)));
 }
 
 void SystemLoader::Refile(LoadableEntry& entry, SystemStatus status)
@@ -171,8 +170,8 @@ void SystemLoader::OnStatusChanged(ILoadableSystem& system, SystemStatus status)
             entry.endedAt = Now();
     }
     const double elapsed = entry.startedAt ? entry.endedAt.value_or(Now()) - *entry.startedAt : 0.0;
-    const std::string line = fmt::format("{} status changed to {} in {:.2f} seconds", Base::ClassName(typeid(system)),
-                                         Vantor::ToString(status), elapsed);
+    const std::string line = Base::Format("{0} status changed to {1} in {2:0.00} seconds",
+                                          Base::ClassName(typeid(system)), Vantor::ToString(status), elapsed);
     if (status == SystemStatus::failed)
         Runtime::Log::Error(line);
     else if (useVerboseLogging)

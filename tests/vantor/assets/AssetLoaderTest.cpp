@@ -92,6 +92,28 @@ TEST_F(AssetLoaderTest, OffersOverlaysOnlyInTheEditor)
               std::vector<std::string>{"StaticData/Languages/en_overlay_events"});
 }
 
+TEST_F(AssetLoaderTest, AddsAnOverlaysRecordsAfterTheBaseOnes)
+{
+    folder.Write("package/resources/StaticData/List.json", R"([{"name":"a","count":1}])");
+    folder.Write("package/resources/StaticData/List_overlay1.json", R"([{"name":"b","count":2},{"name":"c"}])");
+    folder.Write("package/resources/StaticData/List_overlay2.json", R"({"name":"d"})");
+    const auto service = std::dynamic_pointer_cast<LocalAssetLoaderService>(StartLoader()->assetLoader);
+    ASSERT_TRUE(service);
+    auto list = *service->LoadAllJson<Record>("StaticData/List");
+    service->AddOverlay(list, "StaticData/List_overlay1");
+    service->AddOverlay(list, "StaticData/List_overlay2");
+    service->AddOverlay(list, "StaticData/List_overlay3");
+
+    std::string names;
+    for (const auto& record : list)
+        names += record.name;
+    EXPECT_EQ(names, "abc");
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error,
+                        "[SideloaderAssetLoader] Could not load overlay data \"StaticData/List_overlay3\""));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error,
+                        "[SideloaderAssetLoader] Could not load overlay data \"StaticData/List_overlay2\""));
+}
+
 TEST_F(AssetLoaderTest, EditorServiceRefusesEveryCall)
 {
     EditorAssetLoaderService service;

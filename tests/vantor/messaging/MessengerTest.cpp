@@ -196,3 +196,25 @@ TEST_F(MessengerTest, ASharedObserverStaysInMemoryUntilItLeaves)
     Messenger::Dispatch("m");
     EXPECT_EQ(calls, 2);
 }
+
+TEST_F(MessengerTest, TheDebugHistoryRecordsEveryDispatchWhileSwitchedOn)
+{
+    Messenger::Dispatch("before");
+    Messenger::shouldCollectDebugMessages = true;
+    Messenger::RegisterObserver("heard", a, [&](SmartDictionary& parameters) { parameters.Set("seen", true); });
+    Messenger::Dispatch("unheard?x=1");
+    Messenger::Dispatch("heard");
+    Messenger::shouldCollectDebugMessages = false;
+    Messenger::Dispatch("after");
+
+    const auto& history = Messenger::messageHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].messageNumber, 0);
+    EXPECT_EQ(history[0].messageName, "unheard");
+    EXPECT_EQ(history[0].parameters->GetValue<std::string>("x"), "1");
+    EXPECT_EQ(history[1].messageNumber, 1);
+    EXPECT_EQ(history[1].messageName, "heard");
+    EXPECT_TRUE(history[1].parameters->GetValue<bool>("seen")) << "the dictionary the listeners had";
+    EXPECT_EQ(history[1].sentTime.kind, Base::DateTimeKind::Local);
+    EXPECT_EQ(Messenger::nextMessageNumber(), 2);
+}

@@ -78,6 +78,8 @@ TEST(JsonSerializer, ReadsAnyScalarAsANameAndNullAsNone)
     EXPECT_EQ(read[2].ToString(), "True");
     EXPECT_EQ(read[3], HashedString("x"));
     EXPECT_TRUE(read[4].IsNull());
+    EXPECT_THROW(JsonSerializer::DeserializeObject<std::vector<HashedString>>(R"([{"a":1}])"),
+                 JsonSerializationException);
 }
 
 TEST(JsonSerializer, WritesMapsKeyedByNamesUnderTheirTexts)
