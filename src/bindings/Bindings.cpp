@@ -8,6 +8,7 @@ void BindAll(Script::State& state)
     // Lower layers first: a class's bases must be bound before it.
     BindRuntime(state);
     BindCorvaneCore(state);
+    BindNetwork(state);
     BindAssets(state);
     BindUpdate(state);
     BindGameLua(state);

@@ -14,6 +14,7 @@ void BindAll(Script::State& state);
 // One function an area, each in its own file below this folder.
 void BindRuntime(Script::State& state);
 void BindCorvaneCore(Script::State& state);
+void BindNetwork(Script::State& state);
 void BindAssets(Script::State& state);
 void BindUpdate(Script::State& state);
 void BindGameLua(Script::State& state);

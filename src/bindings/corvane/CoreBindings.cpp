@@ -195,7 +195,7 @@ void BindCorvaneCore(Script::State& state)
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
     lua.Class<TaskManager, Manager>("TaskManager");
-    lua.Class<NetworkManager, Manager>("NetworkManager");
+    // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.
     lua.Class<SoundManager, Manager>("SoundManager");
     lua.Class<SdkManager, Manager>("SdkManager")
         .StaticProperty<&SdkInstance>("Instance")
