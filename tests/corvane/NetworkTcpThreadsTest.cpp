@@ -120,6 +120,24 @@ TEST_F(Tcp, ARefusedConnectGivesAnExceptionThenADisconnectionAndTheTimeOutAddsNo
     EXPECT_FALSE(client->IsConnected());
 }
 
+TEST_F(Tcp, AConnectStillPendingAfterTheTimeOutGivesAnExceptionThenOneDisconnection)
+{
+    TcpTestServer server;
+    server.FillBacklog();
+    auto client = std::make_shared<SocketClient>(network);
+    ASSERT_EQ(client->Connect("127.0.0.1", server.Port()), 1);
+    Frame();
+    Frame();
+    EXPECT_TRUE(events.empty());
+    Frame(SocketClient::CONNECT_TIMEOUT);
+    ASSERT_TRUE(FramesUntilEvents(2));
+    // The time-out closed the pending socket; its completion comes late, at the latest when the transport's
+    // thread is joined, and adds nothing.
+    client.reset();
+    Frame();
+    EXPECT_THAT(events, testing::ElementsAre("3 1 ", "2 1 "));
+}
+
 TEST_F(Tcp, AConnectThatCannotStartAnswersZeroAndRaisesNoEvent)
 {
     const auto client = std::make_shared<SocketClient>(network);

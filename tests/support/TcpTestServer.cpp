@@ -31,6 +31,7 @@ struct TcpTestServer::Implementation
     asio::io_context context;
     tcp::acceptor acceptor;
     std::optional<tcp::socket> socket;
+    std::optional<tcp::socket> filler;
 
     explicit Implementation(bool v6) : acceptor(context, Loopback(v6)) {}
 
@@ -78,6 +79,15 @@ bool TcpTestServer::Accept()
         done = true;
     });
     return io.RunUntil(done) && io.socket;
+}
+
+void TcpTestServer::FillBacklog()
+{
+    auto& io = *m_implementation;
+    // Listening again changes the backlog; with none, the one connection below fills it.
+    io.acceptor.listen(0);
+    io.filler.emplace(io.context);
+    io.filler->connect(io.acceptor.local_endpoint());
 }
 
 std::string TcpTestServer::Read(std::size_t count)

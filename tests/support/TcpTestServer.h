@@ -23,6 +23,9 @@ public:
 
     std::uint16_t Port() const;
     bool Accept();
+    /// Takes no connection from now on: the queue of connections waiting to be accepted is full, so the next
+    /// client's connect hangs until it gives up.
+    void FillBacklog();
     /// Exactly `count` bytes, or what came before the peer closed.
     std::string Read(std::size_t count);
     void Write(const std::string& bytes);
