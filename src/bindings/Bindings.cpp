@@ -9,6 +9,7 @@ void BindAll(Script::State& state)
     BindRuntime(state);
     BindHttp(state);
     BindCorvaneCore(state);
+    BindNetwork(state);
     BindAssets(state);
     BindUpdate(state);
     BindGameLua(state);

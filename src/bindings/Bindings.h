@@ -15,6 +15,7 @@ void BindAll(Script::State& state);
 void BindRuntime(Script::State& state);
 void BindHttp(Script::State& state);
 void BindCorvaneCore(Script::State& state);
+void BindNetwork(Script::State& state);
 void BindAssets(Script::State& state);
 void BindUpdate(Script::State& state);
 void BindGameLua(Script::State& state);

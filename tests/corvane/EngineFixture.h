@@ -81,18 +81,6 @@ public:
     bool OpenAlbum() override { return false; }
 };
 
-/// The network manager comes with its own work; this one follows the pattern of every manager that owns an event
-/// command, so that the order of a frame's events shows.
-class ForwardingNetwork : public CorvaneEngine::NetworkManager
-{
-public:
-    bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
-    void Cleanup() override;
-
-protected:
-    void OnEventNotify(const std::string& eventID, const ::Base::Value& data) override;
-};
-
 /// The game's facade, as far as the tests need it: the protected steps made public.
 class TestFacade : public CorvaneEngine::Facade
 {
@@ -136,24 +124,6 @@ struct Engine : testing::Test
 
 // The definitions sit here, so that the threads program, which builds only its own files, has them too.
 
-inline bool ForwardingNetwork::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade)
-{
-    CorvaneEngine::NetworkManager::Initialize(facade);
-    RegisterCommand<CorvaneEngine::SocketCommand>(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET);
-    return true;
-}
-
-inline void ForwardingNetwork::Cleanup()
-{
-    RemoveCommand(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET);
-    CorvaneEngine::NetworkManager::Cleanup();
-}
-
-inline void ForwardingNetwork::OnEventNotify(const std::string& eventID, const ::Base::Value& data)
-{
-    SendMessageCommand(CorvaneEngine::Constant::LUA_FUNCTION_SOCKET, CorvaneEngine::EventPair::Create(eventID, data));
-}
-
 inline void TestFacade::RegisterAll()
 {
     RegisterManager<FakeDevice>(CorvaneEngine::Constant::DEVICE_MANAGER);
@@ -167,7 +137,7 @@ inline void TestFacade::RegisterAll()
     RegisterManager<CorvaneEngine::TimerManager>(CorvaneEngine::Constant::TIMER_MANAGER);
     RegisterManager<CorvaneEngine::ThreadManager>(CorvaneEngine::Constant::THREAD_MANAGER);
     RegisterManager<CorvaneEngine::TaskManager>(CorvaneEngine::Constant::TASK_MANAGER);
-    RegisterManager<ForwardingNetwork>(CorvaneEngine::Constant::NETWORK_MANAGER);
+    RegisterManager<CorvaneEngine::NetworkManager>(CorvaneEngine::Constant::NETWORK_MANAGER);
     RegisterManager<CorvaneEngine::SoundManager>(CorvaneEngine::Constant::SOUND_MANAGER);
     RegisterManager<CorvaneEngine::ResourceManager>(CorvaneEngine::Constant::RESOURCE_MANAGER);
     RegisterManager<CorvaneEngine::DatabaseManager>(CorvaneEngine::Constant::DATABASE_MANAGER);

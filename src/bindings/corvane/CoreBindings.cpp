@@ -12,10 +12,8 @@
 #include "corvane/core/Managers.h"
 #include "corvane/core/Message.h"
 #include "corvane/core/Resource.h"
-#include "corvane/network/NetworkManager.h"
 #include "corvane/storage/Persistence.h"
 #include "corvane/timing/Session.h"
-#include "runtime/io/WebRequest.h"
 #include "script/Class.h"
 
 namespace Bindings
@@ -197,10 +195,7 @@ void BindCorvaneCore(Script::State& state)
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
     lua.Class<TaskManager, Manager>("TaskManager");
-    lua.Class<NetworkManager, Manager>("NetworkManager")
-        .Method<&NetworkManager::SendRequest>("SendRequest")
-        .Method<&NetworkManager::SendPostRequest>("SendPostRequest")
-        .Method<&NetworkManager::UploadPost>("UploadPost");
+    // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.
     lua.Class<SoundManager, Manager>("SoundManager");
     lua.Class<SdkManager, Manager>("SdkManager")
         .StaticProperty<&SdkInstance>("Instance")

@@ -25,7 +25,10 @@ void BindGameLua(Script::State& state)
     lua.Class<Game::GameTimerManager, CorvaneEngine::TimerManager>("__TimerManager");
     lua.Class<Game::GameThreadManager, CorvaneEngine::ThreadManager>("__ThreadManager");
     lua.Class<Game::GameTaskManager, CorvaneEngine::TaskManager>("__TaskManager");
-    lua.Class<Game::GameNetworkManager, CorvaneEngine::NetworkManager>("__NetworkManager");
+    lua.Class<Game::GameNetworkManager, CorvaneEngine::NetworkManager>("__NetworkManager")
+        .Method<&Game::GameNetworkManager::SendRequest>("SendRequest")
+        .Method<&Game::GameNetworkManager::SendPostRequest>("SendPostRequest")
+        .Method<&Game::GameNetworkManager::UploadPost>("UploadPost");
     lua.Class<Game::GameSoundManager, CorvaneEngine::SoundManager>("__SoundManager");
     lua.Class<Game::GameResourceManager, CorvaneEngine::ResourceManager>("__ResourceManager")
         .Method<&Game::GameResourceManager::LoadTemplates>("LoadTemplates");

@@ -3,6 +3,7 @@
 #include "corvane/core/Environment.h"
 #include "runtime/Application.h"
 #include "runtime/assets/Resources.h"
+#include "runtime/io/WebRequest.h"
 
 #include <algorithm>
 
@@ -18,6 +19,52 @@ void GameSdkManager::StartSDK()
 void GameSdkManager::Event(const std::string& eventId)
 {
     PublisherBridge().TrackEvent(eventId, std::nullopt);
+}
+
+namespace
+{
+
+/// The reply handler of a request with a success and an error function.
+CorvaneEngine::HttpClient::OnHttpResponseHandler Answer(Script::Function succCallback, Script::Function errorCallback)
+{
+    return [succ = std::move(succCallback),
+            failure = std::move(errorCallback)](const std::shared_ptr<Runtime::WebRequest>& request) mutable {
+        // Held here, so that both go when the call ends, however it ends.
+        const Script::Function success = std::exchange(succ, Script::Function());
+        const Script::Function error = std::exchange(failure, Script::Function());
+        const auto text = request->Error();
+        if (!text || text->empty())
+        {
+            if (success)
+                success.Call(request->Text());
+        }
+        else if (error)
+            error.Call(*text);
+    };
+}
+
+} // namespace
+
+void GameNetworkManager::SendRequest(const std::string& url, Script::Function succCallback,
+                                     Script::Function errorCallback)
+{
+    NetworkManager::SendRequest(url, Answer(std::move(succCallback), std::move(errorCallback)));
+}
+
+void GameNetworkManager::SendPostRequest(const std::string& url, const std::string& fields,
+                                         Script::Function succCallback, Script::Function errorCallback)
+{
+    NetworkManager::SendPostRequest(url, fields, std::nullopt,
+                                    Answer(std::move(succCallback), std::move(errorCallback)));
+}
+
+void GameNetworkManager::UploadPost(const std::string& url, const std::string& fields, Script::Function callback)
+{
+    NetworkManager::UploadPost(url, fields, [callback = std::move(callback)](const std::string& text) mutable {
+        const Script::Function answer = std::exchange(callback, Script::Function());
+        if (answer)
+            answer.Call(text);
+    });
 }
 
 void GameResourceManager::LoadTemplates(const std::string& abName, const std::vector<std::string>& assetNames,

@@ -40,8 +40,19 @@ class GameThreadManager : public CorvaneEngine::ThreadManager
 class GameTaskManager : public CorvaneEngine::TaskManager
 {};
 
+/// Adds the HTTP requests that answer Lua functions. Each function is called at most once and both are let go right
+/// after the reply, also when the one called raises; a Lua error inside it is not caught here.
 class GameNetworkManager : public CorvaneEngine::NetworkManager
-{};
+{
+public:
+    /// A GET; `succCallback` receives the body when the reply carries no error text, `errorCallback` that text.
+    void SendRequest(const std::string& url, Script::Function succCallback, Script::Function errorCallback);
+    /// A form POST of "name|value|..." without bytes, answered as `SendRequest`.
+    void SendPostRequest(const std::string& url, const std::string& fields, Script::Function succCallback,
+                         Script::Function errorCallback);
+    /// A JSON POST; `callback` receives the reply text, "{}" when it failed.
+    void UploadPost(const std::string& url, const std::string& fields, Script::Function callback);
+};
 
 class GameSoundManager : public CorvaneEngine::SoundManager
 {};

@@ -1,0 +1,285 @@
+// The WebSocket transport through the network manager, against a loopback game server on its own thread. The
+// client's steps run inside the frames that the tests drive.
+
+#include "EngineFixture.h"
+#include "corvane/core/Environment.h"
+#include "corvane/network/NetworkManager.h"
+#include "devkit/WebSocketGameServer.h"
+#include "runtime/io/WebSettings.h"
+#include "support/HttpTestServer.h"
+#include "support/TestCertificate.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using namespace CorvaneEngine;
+using Devkit::WebSocketGameServer;
+
+namespace
+{
+
+struct WebSocket : Testing::Engine
+{
+    std::shared_ptr<NetworkManager> network;
+
+    WebSocket()
+    {
+        Boot();
+        network = facade->NetworkManager();
+    }
+
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        return Testing::StepUntil([&] { Frame(); }, done);
+    }
+
+    /// The socket events that reached Lua, as "id fd data".
+    std::vector<std::string> Events()
+    {
+        std::vector<std::string> events;
+        for (const auto& call : Lua().Functions())
+            if (call.starts_with("CE.MsgHandler.OnSocket("))
+                events.push_back(call.substr(23, call.size() - 24));
+        return events;
+    }
+
+    bool FramesUntilEvents(std::size_t count)
+    {
+        return FramesUntil([&] { return Events().size() >= count; });
+    }
+
+    bool Logged(Runtime::LogType type, std::string_view start)
+    {
+        for (const auto& text : log.Of(type))
+            if (text.starts_with(start))
+                return true;
+        return false;
+    }
+};
+
+/// A loopback port that nothing listens on.
+std::uint16_t ClosedPort()
+{
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor acceptor(context, {boost::asio::ip::address_v4::loopback(), 0});
+    return acceptor.local_endpoint().port();
+}
+
+} // namespace
+
+TEST_F(WebSocket, DoesNothingBeforeTheFirstConnect)
+{
+    network->WriteMessages("lost");
+    network->WriteMessage("lost");
+    network->Disconnect();
+    EXPECT_FALSE(network->IsConnected());
+    Frame();
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(WebSocket, SendsQueuedTextsAsBinaryFramesInOrderAndDeliversTheAnswers)
+{
+    WebSocketGameServer server({});
+    EXPECT_EQ(network->Connect(server.Url("/game?zone=1"), 0), 1);
+    // Queued while the connection is still opening.
+    network->WriteMessages("first");
+    network->WriteMessages("第二");
+    EXPECT_FALSE(network->IsConnected());
+
+    ASSERT_TRUE(FramesUntilEvents(1));
+    EXPECT_TRUE(network->IsConnected());
+    network->WriteMessage("third");
+    ASSERT_TRUE(FramesUntilEvents(4));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, first", "4, 1, 第二", "4, 1, third"));
+
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 3u);
+    for (const auto& message : received)
+        EXPECT_FALSE(message.text);
+    EXPECT_EQ(received[1].payload, "第二");
+
+    network->Disconnect();
+    EXPECT_FALSE(network->IsConnected());
+    ASSERT_TRUE(FramesUntil([&] { return server.CloseCode().has_value(); }));
+    EXPECT_EQ(server.CloseCode(), 1000);
+    EXPECT_THAT(Events(), testing::Contains("2, 1, "));
+    EXPECT_TRUE(Logged(Runtime::LogType::Info, "关闭连接CloseAsync"));
+    // A disconnected transport stays current: its sends go nowhere.
+    network->WriteMessages("never sent");
+    network->WriteMessage("never sent");
+    EXPECT_TRUE(Logged(Runtime::LogType::Error, "处于断开连接状态:"));
+}
+
+TEST_F(WebSocket, JoinsFragmentsAndDropsBinaryMessages)
+{
+    WebSocketGameServer server({.answer = false});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    ASSERT_TRUE(server.WaitForConnections(1));
+
+    const std::string longText = Testing::HttpTestServer::GeneratedBody(10000);
+    server.Send("in three frames", 3);
+    server.SendBinary("dropped");
+    server.Send(longText, 2);
+    server.Send("after");
+    ASSERT_TRUE(FramesUntilEvents(4));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, in three frames", "4, 1, " + longText, "4, 1, after"));
+}
+
+TEST_F(WebSocket, AnswersPings)
+{
+    WebSocketGameServer server({});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    ASSERT_TRUE(server.WaitForConnections(1));
+    server.Ping();
+    EXPECT_TRUE(FramesUntil([&] { return server.Pongs() == 1; }));
+}
+
+TEST_F(WebSocket, AFailedConnectGivesAnExceptionThenADisconnectionUnderItsNumber)
+{
+    struct Case
+    {
+        std::string address;
+        std::string why;
+    };
+    const std::vector<Case> cases{
+        {"ws://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "refused"},
+        {"http://127.0.0.1/", "not a WebSocket address"},
+        {"ws://127.0.0.1:99999/", "no port"},
+        {"ws://no-such-host.invalid/", "no address"},
+    };
+    std::int32_t number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        const std::size_t before = Events().size();
+        number = network->Connect(c.address, 0);
+        ASSERT_TRUE(FramesUntilEvents(before + 2));
+        const auto events = Events();
+        EXPECT_EQ(events[before], "3, " + std::to_string(number) + ", ");
+        EXPECT_EQ(events[before + 1], "2, " + std::to_string(number) + ", ");
+        EXPECT_FALSE(network->IsConnected());
+    }
+    EXPECT_EQ(number, 4);
+    EXPECT_TRUE(Logged(Runtime::LogType::Error, "连接失败：w:"));
+}
+
+TEST_F(WebSocket, ADroppedConnectionGivesAnExceptionThenADisconnection)
+{
+    WebSocketGameServer server({});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    ASSERT_TRUE(server.WaitForConnections(1));
+    server.Drop();
+    ASSERT_TRUE(FramesUntilEvents(3));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "3, 1, ", "2, 1, "));
+    // Logged through the GM switch: a warning unless GM mode is on.
+    EXPECT_TRUE(Logged(Runtime::LogType::Warning, "连接失败：w:"));
+}
+
+TEST_F(WebSocket, ACloseStartedByTheServerGivesNoEventUntilTheClientLetsGo)
+{
+    WebSocketGameServer server({});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    ASSERT_TRUE(server.WaitForConnections(1));
+    server.Close(1001);
+    ASSERT_TRUE(FramesUntil([&] { return !network->IsConnected(); }));
+    Frame();
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, "));
+    EXPECT_TRUE(Logged(Runtime::LogType::Warning, "连接正在关闭：CloseReceived"));
+
+    network->WriteMessage("late");
+    EXPECT_TRUE(Logged(Runtime::LogType::Error, "处于断开连接状态:CloseReceived"));
+    network->Disconnect();
+    Frame();
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "2, 1, "));
+}
+
+TEST_F(WebSocket, ANewConnectClosesTheOldOneFirst)
+{
+    WebSocketGameServer server({});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    network->WriteMessages("to the old one");
+    EXPECT_EQ(network->Connect(server.Url(), 0), 2);
+    ASSERT_TRUE(FramesUntil([&] { return std::ranges::count(Events(), "1, 2, ") == 1; }));
+    const auto events = Events();
+    const auto closed = std::ranges::find(events, "2, 1, ");
+    ASSERT_NE(closed, events.end());
+    EXPECT_LT(closed - events.begin(), std::ranges::find(events, "1, 2, ") - events.begin());
+    ASSERT_TRUE(server.WaitForClose());
+    EXPECT_EQ(server.CloseCode(), 1000);
+}
+
+TEST_F(WebSocket, QuittingWithAConnectionOpenClosesItNormallyAndRaisesNothing)
+{
+    WebSocketGameServer server({});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    // The game's order: the managers are cleaned up, then destroyed at the end of the frame.
+    facade->RemoveAll();
+    network.reset();
+    World().LateUpdate();
+    ASSERT_TRUE(server.WaitForClose());
+    EXPECT_EQ(server.CloseCode(), 1000);
+    EXPECT_TRUE(log.Of(Runtime::LogType::Error).empty()) << log.Of(Runtime::LogType::Error).front();
+}
+
+struct SecureWebSocket : WebSocket
+{
+    Testing::TestCertificate certificate = Testing::TestCertificate::Make();
+
+    WebSocketGameServer::Options Secure(const Testing::TestCertificate& served)
+    {
+        WebSocketGameServer::Options options;
+        options.tls = WebSocketGameServer::Tls{served.certificate, served.privateKey};
+        return options;
+    }
+
+    void Trust(const Testing::TestCertificate& trusted)
+    {
+        Runtime::WebSettings::SetCertificateFile(folder.Write("trusted.pem", trusted.certificate));
+    }
+};
+
+TEST_F(SecureWebSocket, ConnectsToAServerWithATrustedCertificate)
+{
+    Trust(certificate);
+    WebSocketGameServer server(Secure(certificate));
+    ASSERT_TRUE(server.Url().starts_with("wss://"));
+    network->Connect(server.Url(), 0);
+    network->WriteMessages("over TLS");
+    ASSERT_TRUE(FramesUntilEvents(2));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, over TLS"));
+}
+
+TEST_F(SecureWebSocket, RefusesAnUntrustedCertificateOrAnotherHostsName)
+{
+    const auto otherHost = Testing::TestCertificate::Make("DNS:game.example");
+    struct Case
+    {
+        const Testing::TestCertificate* served;
+        const Testing::TestCertificate* trusted;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{&certificate, nullptr, "the system's store"}, Case{&certificate, &otherHost, "another authority"},
+          Case{&otherHost, &otherHost, "another host's name"}})
+    {
+        SCOPED_TRACE(c.why);
+        if (c.trusted)
+            Trust(*c.trusted);
+        else
+            Runtime::WebSettings::SetCertificateFile("");
+        WebSocketGameServer server(Secure(*c.served));
+        const std::size_t before = Events().size();
+        const auto number = network->Connect(server.Url(), 0);
+        ASSERT_TRUE(FramesUntilEvents(before + 2));
+        EXPECT_EQ(Events()[before], "3, " + std::to_string(number) + ", ");
+        EXPECT_EQ(server.Connections(), 0u);
+    }
+}

@@ -1,0 +1,139 @@
+// Scripts send HTTP requests through the game's network manager, and read messages with the byte buffer.
+
+#include "bindings/Bindings.h"
+#include "corvane/core/Constant.h"
+#include "corvane/core/Facade.h"
+#include "corvane/core/Managers.h"
+#include "corvane/storage/LogManager.h"
+#include "game/lua/GameLuaManager.h"
+#include "game/managers/GameManagers.h"
+#include "runtime/Application.h"
+#include "runtime/io/Log.h"
+#include "script/State.h"
+#include "support/HttpTestServer.h"
+#include "support/Paths.h"
+
+#include <gtest/gtest.h>
+
+using CorvaneEngine::Constant;
+using Server = Testing::HttpTestServer;
+
+namespace
+{
+
+class HostFacade : public CorvaneEngine::Facade
+{
+public:
+    using Facade::Initialize;
+    using Facade::RegisterManager;
+};
+
+struct Network : testing::Test
+{
+    Testing::TemporaryFolder folder;
+    std::unique_ptr<Runtime::Application> application;
+    std::shared_ptr<HostFacade> facade = std::make_shared<HostFacade>();
+    Server server;
+
+    Network()
+    {
+        Runtime::Log::SetEcho(false);
+        folder.Write("package/app.json", "{}");
+        application =
+            std::make_unique<Runtime::Application>(Runtime::ApplicationSettings{folder / "package", folder / "home"});
+        application->GetWorld().CreateObject(Constant::FACADE_GONAME);
+        Game::GameLuaManager::SetBinder(&Bindings::BindAll);
+        facade->Initialize();
+        facade->RegisterManager<CorvaneEngine::LogManager>(Constant::LOG_MANAGER);
+        facade->RegisterManager<Game::GameLuaManager>(Constant::LUA_MANAGER);
+        facade->RegisterManager<Game::GameThreadManager>(Constant::THREAD_MANAGER);
+        facade->RegisterManager<Game::GameNetworkManager>(Constant::NETWORK_MANAGER);
+        facade->Startup();
+        Run("network = CorvaneEngine.Facade.SharedInstance().NetworkManager\n"
+            "heard = {}\n"
+            "function note(text) heard[#heard + 1] = text end\n"
+            "function fail(text) heard[#heard + 1] = 'error: ' .. text end\n"
+            "return ''");
+    }
+    ~Network() override
+    {
+        CorvaneEngine::Facade::DestroyInstance();
+        CorvaneEngine::Facade::SimpleFacadeController::Destroy();
+    }
+
+    Script::State& Lua() { return static_cast<Game::GameLuaManager&>(*facade->LuaManager()).State(); }
+    std::string Run(const std::string& chunk) { return Lua().Run<std::string>(chunk, "test"); }
+
+    bool FramesUntilHeard(int count)
+    {
+        return Testing::StepUntil(
+            [&] {
+                application->GetWorld().BeginFrame(1.0 / 60);
+                application->GetWorld().Update();
+                facade->Update();
+                application->GetWorld().LateUpdate();
+            },
+            [&] { return Lua().Run<int>("return #heard", "count") >= count; });
+    }
+};
+
+} // namespace
+
+TEST_F(Network, AReplyCallsTheSuccessOrTheErrorFunctionWithOneArgument)
+{
+    server.Serve("/ok", Server::Reply::Text("body"));
+    server.Serve("/empty", Server::Reply::Text(""));
+    server.Serve("/fails", Server::Reply::Text("broken", 500));
+    server.Serve("/form", Server::Reply::Text("posted"));
+    server.Serve("/json", Server::Reply::Text("{\"a\":1}"));
+    Run("network:SendRequest('" + server.Url("/ok") +
+        "', note, fail)\n"
+        "network:SendRequest('" +
+        server.Url("/empty") +
+        "', function(t) note('empty:' .. t) end, fail)\n"
+        "network:SendRequest('" +
+        server.Url("/fails") +
+        "', note, fail)\n"
+        "network:SendPostRequest('" +
+        server.Url("/form") +
+        "', 'a|1', note, fail)\n"
+        "network:UploadPost('" +
+        server.Url("/json") +
+        "', '{}', note)\n"
+        "return ''");
+    ASSERT_TRUE(FramesUntilHeard(5));
+    EXPECT_EQ(Run("table.sort(heard) return table.concat(heard, ',')"),
+              "body,empty:,error: HTTP/1.1 500 Internal Server Error,posted,{\"a\":1}");
+    std::map<std::string, std::string> bodies;
+    for (const auto& request : server.Requests())
+        bodies[request.target] = request.body;
+    EXPECT_EQ(bodies["/form"], "a=1");
+    EXPECT_EQ(bodies["/json"], "{}");
+}
+
+TEST_F(Network, BothFunctionsAreLetGoWhenTheCalledOneRaises)
+{
+    server.Serve("/ok", Server::Reply::Text("body"));
+    Run("released = setmetatable({}, {__mode = 'k'})\n"
+        "local ok = function() note('called') error('in the handler') end\n"
+        "local other = function() end\n"
+        "released[ok] = true released[other] = true\n"
+        "network:SendRequest('" +
+        server.Url("/ok") +
+        "', ok, other)\n"
+        "return ''");
+    ASSERT_TRUE(FramesUntilHeard(1));
+    EXPECT_EQ(Run("collectgarbage() collectgarbage() return tostring(next(released))"), "nil");
+}
+
+TEST_F(Network, ScriptsBuildAndTakeApartMessagesWithTheByteBuffer)
+{
+    EXPECT_EQ(Run("local w = CorvaneEngine.ByteBuffer()\n"
+                  "w:WriteShort(-2) w:WriteString('名字') w:WriteBytes('\\0\\1') w:WriteDouble(0.5)\n"
+                  "local r = CorvaneEngine.ByteBuffer(w:ToBytes())\n"
+                  "local s, n, b, d = r:ReadShort(), r:ReadString(), r:ReadBytes(), r:ReadDouble()\n"
+                  "local ok = pcall(r.ReadByte, r)\n"
+                  "return s .. ' ' .. n .. ' ' .. #b .. ' ' .. d .. ' ' .. tostring(ok) .. ' ' ..\n"
+                  "    CorvaneEngine.NETWORK_PROTOCOL.DISPATCHER"),
+              "-2 名字 2 0.5 false 4");
+}
