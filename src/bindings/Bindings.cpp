@@ -10,6 +10,7 @@ void BindAll(Script::State& state)
     BindCorvaneCore(state);
     BindAssets(state);
     BindUpdate(state);
+    BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
 }

@@ -16,6 +16,7 @@ void BindRuntime(Script::State& state);
 void BindCorvaneCore(Script::State& state);
 void BindAssets(Script::State& state);
 void BindUpdate(Script::State& state);
+void BindUpdater(Script::State& state);
 void BindGameLua(Script::State& state);
 void BindHelpers(Script::State& state);
 
