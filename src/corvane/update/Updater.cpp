@@ -322,6 +322,14 @@ void Updater::PrepareDownloadNeedUpdateAssets(int lvl)
     LoadNeedUpdateAssetsList();
     LoadUpdatedAssetsList();
     downloadFiles = SelectNeeded(lvl);
+    // Entries up to the level that are stored already but still in the need list were stored by a run that was cut
+    // short before it could record its level; this run, once complete, records theirs too.
+    m_storedLevel = -1;
+    for (const auto& [name, entry] : needUpdateTable)
+        if (entry.lvl <= lvl)
+            if (const auto present = updatedTable.find(name);
+                present != updatedTable.end() && present->second.md5 == entry.md5)
+                m_storedLevel = std::max(m_storedLevel, entry.lvl);
     std::ranges::stable_sort(downloadFiles, {}, &FileAssetInfo::lvl);
     for (const auto& entry : downloadFiles)
         totalNeedDownloadSize += entry.size;
@@ -382,8 +390,8 @@ Runtime::Routine Updater::IEDownloadAssets()
         {
             try
             {
-                if (level > 0)
-                    ChangeDownloadLvl(level);
+                if (std::max(level, m_storedLevel) > 0)
+                    ChangeDownloadLvl(std::max(level, m_storedLevel));
                 ReindexCacheFiles();
             }
             catch (const Base::Error& error)
@@ -465,9 +473,21 @@ void Updater::ChangeDownloadLvl(int lvl)
 {
     if (downloaded_lvl >= lvl)
         return;
+    const int previousLevel = downloaded_lvl;
+    const int previousMinor = Version::APPLICATION_MINOR;
     downloaded_lvl = lvl;
     Version::APPLICATION_MINOR = lvl;
-    WriteVersionFiles();
+    try
+    {
+        WriteVersionFiles();
+    }
+    catch (const Base::Error&)
+    {
+        // Not recorded, so that the next run records it.
+        downloaded_lvl = previousLevel;
+        Version::APPLICATION_MINOR = previousMinor;
+        throw;
+    }
 }
 
 void Updater::ReindexCacheFiles()

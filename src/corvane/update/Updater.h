@@ -180,6 +180,8 @@ private:
     ResourceList::Entries needUpdateTable;
     std::string server_res_url;
     std::vector<FileAssetInfo> downloadFiles;
+    /// The highest level of the selected need entries that were stored already; -1 for none.
+    int m_storedLevel = -1;
     Runtime::RoutineHandle downloadEnumerator;
     bool m_hasDownloadEnumerator = false;
     std::vector<std::pair<const void*, OnDownloadEventHandler>> m_downloadEventHandler;
