@@ -59,10 +59,15 @@ bool SameDigest(std::string_view a, std::string_view b)
 
 } // namespace
 
+Runtime::Routine Updater::Routine::Work()
+{
+    if (!m_routine.IsValid())
+        throw Base::InvalidStateError("This updater routine has been started already");
+    return std::move(m_routine);
+}
+
 std::shared_ptr<Updater> Updater::Instance()
 {
-    if (auto instance = m_instance)
-        return instance;
     const std::lock_guard guard(m_locked);
     if (!m_instance)
         m_instance = std::shared_ptr<Updater>(new Updater());
@@ -245,7 +250,7 @@ std::pair<Updater::UPDATE_TYPE, std::string> Updater::TakeServerList(const std::
         }
         SaveNeedUpdateList();
     }
-    catch (const Base::FileError& error)
+    catch (const Base::Error& error)
     {
         Debugger::LogError(std::string(error.what()));
         return {UPDATE_TYPE::DOWNLOAD_ASSETS_ERROR, LIST_ERROR_TEXT};

@@ -71,7 +71,8 @@ public:
     {
     public:
         explicit Routine(Runtime::Routine routine) : m_routine(std::move(routine)) {}
-        Runtime::Routine Work() override { return std::move(m_routine); }
+        /// Raises `InvalidStateError` the second time: a routine's steps run once.
+        Runtime::Routine Work() override;
 
     private:
         Runtime::Routine m_routine;
