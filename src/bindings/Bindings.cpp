@@ -12,6 +12,7 @@ void BindAll(Script::State& state)
     BindNetwork(state);
     BindAssets(state);
     BindUpdate(state);
+    BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
 }

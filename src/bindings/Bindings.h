@@ -18,6 +18,7 @@ void BindCorvaneCore(Script::State& state);
 void BindNetwork(Script::State& state);
 void BindAssets(Script::State& state);
 void BindUpdate(Script::State& state);
+void BindUpdater(Script::State& state);
 void BindGameLua(Script::State& state);
 void BindHelpers(Script::State& state);
 

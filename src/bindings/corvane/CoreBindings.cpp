@@ -193,6 +193,7 @@ void BindCorvaneCore(Script::State& state)
     // `RunAsync` is not offered: its action would run Lua on a worker thread, which the interpreter does not allow.
     lua.Class<ThreadManager, Manager>("ThreadManager")
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
+        .Method<&ThreadManager::DoWork>("DoWork")
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
     lua.Class<TaskManager, Manager>("TaskManager");
     // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.

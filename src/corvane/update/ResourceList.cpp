@@ -3,6 +3,7 @@
 #include "base/Files.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace CorvaneEngine
 {
@@ -25,6 +26,11 @@ std::vector<std::string_view> ResourceList::Lines(std::string_view text)
 
 ResourceList::Entries ResourceList::Load(const std::string& path)
 {
+    return Load(path, nullptr);
+}
+
+ResourceList::Entries ResourceList::Load(const std::string& path, const OnSkippedLine& skipped)
+{
     Entries entries;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -32,9 +38,20 @@ ResourceList::Entries ResourceList::Load(const std::string& path)
     const std::string text = Base::ReadFile(path);
     for (const auto line : Lines(text))
     {
-        auto entry = FileAssetInfo::Parse(line);
-        std::string name = entry.name;
-        entries.insert_or_assign(std::move(name), std::move(entry));
+        std::optional<FileAssetInfo> entry;
+        try
+        {
+            entry = FileAssetInfo::Parse(line);
+        }
+        catch (const Base::FormatError& why)
+        {
+            if (!skipped)
+                throw;
+            skipped(line, why.what());
+            continue;
+        }
+        std::string name = entry->name;
+        entries.insert_or_assign(std::move(name), *std::move(entry));
     }
     return entries;
 }

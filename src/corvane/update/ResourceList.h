@@ -4,6 +4,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ public:
 
     /// A missing file is an empty list. Raises `FileError`, and `FormatError` for a line that is no entry.
     static Entries Load(const std::string& path);
+    /// The same, but a line that is no entry (torn by a crash, or written by hand) is handed to `skipped` with the
+    /// reason and left out, so that one bad line does not stop every later load. Raises `FileError`.
+    using OnSkippedLine = std::function<void(std::string_view line, const std::string& why)>;
+    static Entries Load(const std::string& path, const OnSkippedLine& skipped);
     /// One line an entry, in the map's order. Raises `FileError`.
     static void Save(const std::string& path, const Entries& entries);
     /// Adds the entry's line at the end, creating the file when missing. Raises `FileError`.

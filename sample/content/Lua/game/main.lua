@@ -1,17 +1,135 @@
 -- The sample game: says what it reaches, step by step, then ends the run itself.
+--
+-- On the first start it checks the version server, downloads the levels that the package left out while printing
+-- its progress, and restarts; the restarted scripts find the updated script, connect to the game server, exchange
+-- messages and end the run.
 local facade = CorvaneEngine.Facade.SharedInstance()
+local Updater = CorvaneEngine.Updater
 local ticks = 0
+local LEVELS = 2
 
 local function say(text)
     print("sample: " .. text)
 end
 
+local function nameOf(enumeration, value)
+    for name, number in pairs(enumeration) do
+        if number == value then
+            return name
+        end
+    end
+    return tostring(value)
+end
+
+local function play()
+    facade.ResourceManager:LoadTextAssetAsync("greeting", "greetings", {"hello"}, nil, false)
+    first = facade.TimerManager:Schedule(1, 3)
+end
+
+-- ---- The game server ------------------------------------------------------------------------------------------
+
+local connection = nil
+local replies = 0
+
+local function connect()
+    local url = CorvaneEngine.Environment.GetGlobalEnv("GameServerUrl")
+    local network = facade.NetworkManager
+    local looked, hasConnect = pcall(function()
+        return network.Connect ~= nil
+    end)
+    if not (looked and hasConnect) then
+        say("skipping the game server: the network manager has no Connect in this build")
+        return play()
+    end
+    if url == nil or url == "" then
+        say("skipping the game server: envconf names no GameServerUrl")
+        return play()
+    end
+    say("connecting to the game server at " .. url)
+    connection = network:Connect(url, 0)
+end
+
+function CE.MsgHandler.OnSocket(eventId, fd, data)
+    if fd ~= connection then
+        return
+    end
+    if eventId == "1" then
+        say("connected to the game server")
+        facade.NetworkManager:WriteMessages("hello from the sample")
+        facade.NetworkManager:WriteMessages("a second message")
+    elseif eventId == "3" then
+        say("could not connect to the game server")
+        play()
+    elseif eventId == "4" then
+        replies = replies + 1
+        say("the game server answers: " .. tostring(data.data))
+        if replies == 2 then
+            facade.NetworkManager:Disconnect()
+            play()
+        end
+    elseif eventId == "2" then
+        say("disconnected from the game server")
+    end
+end
+
+-- ---- The hot update --------------------------------------------------------------------------------------------
+
+local function onDownload(type, size, total)
+    local event = Updater.DOWNLOAD_EVENT
+    if type == event.START then
+        say("downloading " .. total .. " bytes")
+    elseif type == event.PROGRESS then
+        say("downloaded " .. size .. " of " .. total .. " bytes (" .. Updater.Instance():DownloadToString() .. ")")
+    elseif type == event.ERROR then
+        say("the download failed; playing what the package holds")
+        play()
+    elseif type == event.END then
+        Updater.Instance():RemoveDownloadResourceHandler(onDownload)
+        say("levels up to " .. CorvaneEngine.Version.APPLICATION_MINOR .. " are in; restarting into them")
+        facade:Restartup()
+    end
+end
+
+local function onChecked(type, text)
+    local updater = Updater.Instance()
+    say("the version check answers " .. nameOf(Updater.UPDATE_TYPE, type) .. ": " .. text)
+    if type ~= Updater.UPDATE_TYPE.CHECK_END then
+        return play()
+    end
+    local files, bytes = string.match(updater:GetNeedDownloadInfo(LEVELS), "(%d+)|(%d+)")
+    if files == "0" then
+        say("nothing to download; the update script is missing, so playing what the package holds")
+        return play()
+    end
+    say("levels up to " .. LEVELS .. " need " .. files .. " files, " .. bytes .. " bytes")
+    updater:AddDownloadResourceHandler(onDownload)
+    updater:Start(LEVELS)
+end
+
+local function hotUpdate()
+    if CorvaneEngine.Environment.RESOURCE_AUTHENTICATION_URL == "" then
+        say("no version server is configured, so there is no hot update")
+        return play()
+    end
+    local updater = Updater.Instance()
+    updater:Init()
+    say("checking the version server for resource version " .. updater.local_res_version)
+    facade.ThreadManager:DoWork(updater:IECheckResVersionCode(onChecked))
+end
+
+-- ---- The road ---------------------------------------------------------------------------------------------------
+
 function CE.Director.OnStartup()
     say("the scripts run, read from the scrambled bundles")
     say("the data folder is " .. CorvaneEngine.Resource.DATA_PATH)
     say("envconf says FrameRate=" .. tostring(CorvaneEngine.Environment.GetGlobalEnv("FrameRate")))
-    facade.ResourceManager:LoadTextAssetAsync("greeting", "greetings", {"hello"}, nil, false)
-    first = facade.TimerManager:Schedule(1, 3)
+    local updated, greeting = pcall(require, "update.greeting")
+    if updated then
+        say(greeting.Text() .. " (version " .. CorvaneEngine.Version.ApplicationVersionName() .. ")")
+        connect()
+    else
+        hotUpdate()
+    end
 end
 
 function CE.ResourceHandler.OnResourceWasAwakened(id, assets)

@@ -1,0 +1,97 @@
+// zentha-devserver: the servers that the sample and the end-to-end tests talk to, on loopback only: the version
+// server and the resource server over HTTP, on one port.
+
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "devkit/HttpLoopbackServer.h"
+#include "devkit/ResourceServer.h"
+#include "devkit/VersionServer.h"
+
+#include <CLI/CLI.hpp>
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+namespace
+{
+
+constexpr const char* routes = R"(Routes, on http://127.0.0.1:PORT:
+  /version?...        the version server: "RESOURCE_VERSION|MAJOR|http://127.0.0.1:PORT/res"
+  /res/NAME           the resource server: the file NAME of the --resources folder (assets.txt and what it lists)
+
+The server runs until SIGINT or SIGTERM, and then ends with status 0.)";
+
+int Refuse(const std::string& why, int status)
+{
+    std::fprintf(stderr, "zentha-devserver: %s\n", why.c_str());
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string resources;
+    std::uint16_t port = 0;
+    int resourceVersion = 1;
+    int major = 1;
+    std::optional<std::string> packageUrl;
+    std::optional<std::string> portFile;
+    bool gameServer = false;
+
+    CLI::App app("Serves the version check and the resources of a hot update on loopback.", "zentha-devserver");
+    app.footer(routes);
+    app.add_option("--resources", resources, "a resource server's folder, as zentha-pack --server writes it")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--port", port, "the port to listen on; 0, the default, takes a free one");
+    app.add_option("--resource-version", resourceVersion, "the resource version published (default 1)");
+    app.add_option("--major", major, "the application version number published (default 1)");
+    app.add_option("--package-url", packageUrl, "publish a new package at this address instead of resources");
+    app.add_option("--port-file", portFile, "write the port taken to this file once the server listens");
+    // The WebSocket game server for the sample joins here once the devkit library has it.
+    app.add_flag("--game-server", gameServer, "also serve the sample's WebSocket game server (not in this build)");
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    if (gameServer)
+        return Refuse("this build has no WebSocket game server yet", 2);
+
+    // The signals are taken by this thread alone: blocked before the server's threads start, they inherit that.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    try
+    {
+        Devkit::HttpLoopbackServer server(port);
+        Devkit::VersionServer versions({resourceVersion, major, server.Url("/res"), packageUrl});
+        Devkit::ResourceServer files(std::filesystem::absolute(resources).string());
+        server.Route("/version", [&](std::string_view rest) { return versions.Respond(rest); });
+        server.Route("/res/", [&](std::string_view rest) { return files.Respond(rest); });
+        if (portFile)
+            Base::WriteFileAtomically(*portFile, std::to_string(server.Port()) + "\n");
+        std::printf("zentha-devserver: version server at %s, resources at %s\n", server.Url("/version").c_str(),
+                    server.Url("/res").c_str());
+        std::fflush(stdout);
+
+        int signal = 0;
+        sigwait(&stop, &signal);
+        std::printf("zentha-devserver: stopping on signal %d\n", signal);
+    }
+    catch (const Base::Error& error)
+    {
+        return Refuse(error.what(), 1);
+    }
+    return 0;
+}
