@@ -63,10 +63,12 @@ TEST(LanguageFile, LinesSplitAtTheFirstEqualsSignAndUnescapeLineBreaksFirst)
                                       "slashes=\\\\n and \\\\\\\\\n"
                                       "carriage=ends\r"
                                       "\n"
+                                      "\xff\xc3=not UTF-8\n"
                                       "twice=first\n"
                                       "twice=second",
                                       lookup);
-    EXPECT_EQ(lookup.size(), 6u);
+    EXPECT_EQ(lookup.size(), 7u);
+    EXPECT_EQ(lookup.at("\xff\xc3"), "not UTF-8");
     EXPECT_EQ(lookup.at("greeting"), "Hello\nWorld");
     EXPECT_EQ(lookup.at("a"), "=b");
     EXPECT_EQ(lookup.at(" spaced "), " kept ");
