@@ -1,6 +1,5 @@
 #include "vantor/text/NumberReplacer.h"
 
-#include "base/Text.h"
 #include "vantor/maths/MathTools.h"
 #include "vantor/text/TextTools.h"
 
@@ -16,9 +15,7 @@ const Base::NumberSymbols& NumberReplacer::CurrentCulture() const
 
 bool NumberReplacer::DoesTagApply(std::string_view tagInsideText) const
 {
-    const std::string_view word = tag();
-    return tagInsideText.size() >= word.size() &&
-           Base::EqualsIgnoreCaseAscii(tagInsideText.substr(0, word.size()), word);
+    return TextTools::TagStartsWith(tagInsideText, tag());
 }
 
 std::optional<std::string> NumberReplacer::GetKey(const SmartDictionary& tagProperties) const

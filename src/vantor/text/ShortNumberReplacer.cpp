@@ -1,6 +1,5 @@
 #include "vantor/text/ShortNumberReplacer.h"
 
-#include "base/Text.h"
 #include "vantor/text/LocalizationSystem.h"
 #include "vantor/text/NumberReplacer.h"
 #include "vantor/text/TextReplacer.h"
@@ -39,9 +38,7 @@ std::string ShortNumberReplacer::FormatText(std::string input)
 
 bool ShortNumberReplacer::DoesTagApply(std::string_view tagInsideText) const
 {
-    const std::string_view word = tag();
-    return tagInsideText.size() >= word.size() &&
-           Base::EqualsIgnoreCaseAscii(tagInsideText.substr(0, word.size()), word);
+    return TextTools::TagStartsWith(tagInsideText, tag());
 }
 
 void ShortNumberReplacer::AddReplacement(std::string_view tagInsideText, std::string& output)

@@ -1,6 +1,7 @@
 #include "vantor/text/TextTools.h"
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "base/TextFormat.h"
 #include "runtime/io/Log.h"
 
@@ -109,6 +110,12 @@ void TextTools::ParseTagProperties(SmartDictionary& properties, std::string_view
         else
             properties.Set(HashedString(piece.substr(0, equals)), PercentDecode(piece.substr(equals + 1)));
     }
+}
+
+bool TextTools::TagStartsWith(std::string_view tagInsideText, std::string_view word)
+{
+    return tagInsideText.size() >= word.size() &&
+           Base::EqualsIgnoreCaseAscii(tagInsideText.substr(0, word.size()), word);
 }
 
 SmartDictionary TextTools::ParseTagProperties(std::string_view tagInsideText)

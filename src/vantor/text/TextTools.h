@@ -40,6 +40,10 @@ public:
     static void ParseTagProperties(SmartDictionary& properties, std::string_view tagInsideText);
     static SmartDictionary ParseTagProperties(std::string_view tagInsideText);
 
+    /// Whether a tag's inside begins with the word, letters compared without regard to case: "Number=gold" and
+    /// "numbers" both begin with "number".
+    static bool TagStartsWith(std::string_view tagInsideText, std::string_view word);
+
     /// A cleared text builder from the shared pool, and its return. Builders keep their room between scans.
     static std::string GetOrCreateStringBuffer();
     static void ReturnStringBuffer(std::string buffer);
