@@ -5,6 +5,7 @@
 #include "vantor/messaging/HashedString.h"
 #include "vantor/text/ITextFormatter.h"
 
+#include <concepts>
 #include <optional>
 #include <span>
 #include <string>

@@ -16,8 +16,7 @@ namespace Vantor
 ///
 /// A token is the text between a prefix and a suffix character. A prefix inside an open token restarts it, so in
 /// "[a[b]" only "b" is a token. A token that the acceptance test refuses stays open, so that a later suffix may end
-/// a longer token from the same prefix ("<b>x <number=n>" finds "b" refused, then "number=n" accepted). Main thread
-/// only.
+/// a longer one from the same prefix: with "x" refused, "[x] y]" holds the token "x] y". Main thread only.
 class TextTools
 {
 public:
