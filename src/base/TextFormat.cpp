@@ -1,6 +1,7 @@
 #include "base/TextFormat.h"
 
 #include "base/Errors.h"
+#include "base/Text.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Base
@@ -594,6 +596,53 @@ std::int64_t ParseInt64(std::string_view text)
     if (const auto value = TryParseInt64(text))
         return *value;
     throw FormatError("Not a 64-bit integer: '" + std::string(text) + "'");
+}
+
+namespace NumberSymbolSets
+{
+
+namespace
+{
+
+NumberSymbols Separators(std::string decimalSeparator, std::string groupSeparator)
+{
+    NumberSymbols symbols;
+    symbols.decimalSeparator = std::move(decimalSeparator);
+    symbols.groupSeparator = std::move(groupSeparator);
+    return symbols;
+}
+
+// The spaces that French and Russian group with, which never break a number across lines.
+constexpr const char* narrowNoBreakSpace = "\u202F";
+constexpr const char* noBreakSpace = "\u00A0";
+
+} // namespace
+
+const NumberSymbols invariant;
+const NumberSymbols enUS = Separators(".", ",");
+const NumberSymbols ar = Separators(".", ",");
+const NumberSymbols deDE = Separators(",", ".");
+const NumberSymbols frFR = Separators(",", narrowNoBreakSpace);
+const NumberSymbols esES = Separators(",", ".");
+const NumberSymbols itIT = Separators(",", ".");
+const NumberSymbols ptBR = Separators(",", ".");
+const NumberSymbols ru = Separators(",", noBreakSpace);
+const NumberSymbols tr = Separators(",", ".");
+
+} // namespace NumberSymbolSets
+
+const NumberSymbols* FindNumberSymbols(std::string_view locale)
+{
+    static const std::pair<std::string_view, const NumberSymbols*> languages[] = {
+        {"en", &NumberSymbolSets::enUS}, {"ar", &NumberSymbolSets::ar},   {"de", &NumberSymbolSets::deDE},
+        {"fr", &NumberSymbolSets::frFR}, {"es", &NumberSymbolSets::esES}, {"it", &NumberSymbolSets::itIT},
+        {"pt", &NumberSymbolSets::ptBR}, {"ru", &NumberSymbolSets::ru},   {"tr", &NumberSymbolSets::tr},
+    };
+    const std::string_view language = locale.substr(0, locale.find_first_of("-_"));
+    for (const auto& [name, symbols] : languages)
+        if (EqualsIgnoreCaseAscii(language, name))
+            return symbols;
+    return nullptr;
 }
 
 std::string FormatNumber(const Value& value, std::string_view format, const NumberSymbols& symbols)

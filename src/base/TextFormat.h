@@ -26,6 +26,26 @@ struct NumberSymbols
     std::string negativeInfinity = "-Infinity";
 };
 
+/// The separator sets of the languages that the client ships. The digits stay ASCII in every one, so Arabic writes
+/// them with the Latin separators; names of NaN and the infinities are the invariant ones everywhere.
+namespace NumberSymbolSets
+{
+extern const NumberSymbols invariant;
+extern const NumberSymbols enUS;
+extern const NumberSymbols ar;
+extern const NumberSymbols deDE;
+extern const NumberSymbols frFR;
+extern const NumberSymbols esES;
+extern const NumberSymbols itIT;
+extern const NumberSymbols ptBR;
+extern const NumberSymbols ru;
+extern const NumberSymbols tr;
+} // namespace NumberSymbolSets
+
+/// The set of a locale's language ("de-DE", "de" and "de_AT" all give `deDE`), letters in any case; none for a
+/// language that has no set here. Regional variants are not told apart.
+const NumberSymbols* FindNumberSymbols(std::string_view locale);
+
 /// The shortest text that reads back as the same double: "0.1", "1E+15", "5E-324", "-0", "NaN", "-Infinity". Plain
 /// digits for a decimal exponent from -4 to 14, scientific otherwise.
 std::string ToText(double value);

@@ -12,6 +12,8 @@
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
 #include "vantor/tags/SceneObjectTag.h"
+#include "vantor/text/CultureSetter.h"
+#include "vantor/text/LocalizationSystem.h"
 
 namespace Vantor
 {
@@ -34,6 +36,8 @@ void RegisterMoreTypes()
     SceneObjectTag::RegisterType();
     PoolableObject::RegisterType();
     ObjectPool::RegisterType();
+    LocalizationSystem::RegisterType();
+    CultureSetter::RegisterType();
 }
 
 } // namespace Vantor

@@ -3,7 +3,7 @@
 namespace Vantor
 {
 
-/// Registers the framework's device, asset, tag, pool and log classes with the type registry, under the module
+/// Registers the framework's device, asset, tag, pool, log and text classes with the type registry, under the module
 /// "Vantor", and marks the module for the type importer. Call after `RegisterTypes`. A second call does nothing.
 void RegisterMoreTypes();
 

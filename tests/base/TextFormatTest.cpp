@@ -120,6 +120,38 @@ TEST(TextFormat, AnotherSymbolSetChangesTheSeparators)
     EXPECT_EQ(Base::FormatTemplate("{0:F1}", arguments, symbols), "2,5");
 }
 
+TEST(TextFormat, EachShippedLanguageHasItsSeparators)
+{
+    struct LocaleCase
+    {
+        std::string_view locale;
+        std::string_view grouped;
+        std::string_view pattern;
+    };
+    const LocaleCase cases[] = {
+        {"en-US", "-1,234,567.89", "1,234.50"}, {"ar", "-1,234,567.89", "1,234.50"},
+        {"de-DE", "-1.234.567,89", "1.234,50"}, {"fr-FR", "-1\u202F234\u202F567,89", "1\u202F234,50"},
+        {"es-ES", "-1.234.567,89", "1.234,50"}, {"it-IT", "-1.234.567,89", "1.234,50"},
+        {"pt-BR", "-1.234.567,89", "1.234,50"}, {"ru", "-1\u00A0234\u00A0567,89", "1\u00A0234,50"},
+        {"tr", "-1.234.567,89", "1.234,50"},
+    };
+    for (const auto& [locale, grouped, pattern] : cases)
+    {
+        const auto* symbols = Base::FindNumberSymbols(locale);
+        ASSERT_NE(symbols, nullptr) << locale;
+        EXPECT_EQ(Base::FormatNumber(-1234567.885, "N2", *symbols), grouped) << locale;
+        EXPECT_EQ(Base::FormatNumber(1234.5, "#,##0.00", *symbols), pattern) << locale;
+        EXPECT_EQ(Base::FormatNumber(-0.4, "F0", *symbols), "0") << locale << ": no negative zero";
+        EXPECT_EQ(Base::FormatNumber(std::numeric_limits<double>::infinity(), "N2", *symbols), "Infinity") << locale;
+    }
+
+    EXPECT_EQ(Base::FindNumberSymbols("DE-at"), &Base::NumberSymbolSets::deDE) << "the language decides";
+    EXPECT_EQ(Base::FindNumberSymbols("pt_PT"), &Base::NumberSymbolSets::ptBR);
+    EXPECT_EQ(Base::FindNumberSymbols("ja-JP"), nullptr);
+    EXPECT_EQ(Base::FindNumberSymbols(""), nullptr);
+    EXPECT_EQ(Base::FindNumberSymbols("e"), nullptr);
+}
+
 TEST(TextFormat, TemplatesFillTheirPlaceholders)
 {
     EXPECT_EQ(Base::Format("{0} and {1}", 1, "two"), "1 and two");
