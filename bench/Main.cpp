@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& medians = reporter.medians;
 
-    fmt::print("\n{:<56} {:>12} {:>12} {:>8} {:>8}\n", "figure (median)", "ns", "floor ns", "ratio", "target");
+    // The times are in each benchmark's own unit: nanoseconds unless it says otherwise.
+    fmt::print("\n{:<56} {:>12} {:>12} {:>8} {:>8}\n", "figure (median)", "time", "floor", "ratio", "target");
     for (const auto& figure : Bench::AllFigures())
     {
         const auto measured = medians.find(figure.measured);
