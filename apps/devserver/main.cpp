@@ -1,11 +1,12 @@
-// zentha-devserver: the servers that the sample and the end-to-end tests talk to, on loopback only: the version
-// server and the resource server over HTTP, on one port.
+// zentha-devserver: the servers that the sample talks to, on loopback only: the version server and the resource
+// server over HTTP on one port, and the WebSocket game server on another.
 
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "devkit/HttpLoopbackServer.h"
 #include "devkit/ResourceServer.h"
 #include "devkit/VersionServer.h"
+#include "devkit/WebSocketGameServer.h"
 
 #include <CLI/CLI.hpp>
 #include <pthread.h>
@@ -21,6 +22,7 @@ namespace
 constexpr const char* routes = R"(Routes, on http://127.0.0.1:PORT:
   /version?...        the version server: "RESOURCE_VERSION|MAJOR|http://127.0.0.1:PORT/res"
   /res/NAME           the resource server: the file NAME of the --resources folder (assets.txt and what it lists)
+And on ws://127.0.0.1:GAME_PORT/ the game server, which answers the sample's greeting and echoes anything else.
 
 The server runs until SIGINT or SIGTERM, and then ends with status 0.)";
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv)
     int major = 1;
     std::optional<std::string> packageUrl;
     std::optional<std::string> portFile;
-    bool gameServer = false;
+    std::uint16_t gamePort = 0;
 
     CLI::App app("Serves the version check and the resources of a hot update on loopback.", "zentha-devserver");
     app.footer(routes);
@@ -51,9 +53,9 @@ int main(int argc, char** argv)
     app.add_option("--resource-version", resourceVersion, "the resource version published (default 1)");
     app.add_option("--major", major, "the application version number published (default 1)");
     app.add_option("--package-url", packageUrl, "publish a new package at this address instead of resources");
-    app.add_option("--port-file", portFile, "write the port taken to this file once the server listens");
-    // The WebSocket game server for the sample joins here once the devkit library has it.
-    app.add_flag("--game-server", gameServer, "also serve the sample's WebSocket game server (not in this build)");
+    app.add_option("--game-port", gamePort, "the game server's port; 0, the default, takes a free one");
+    app.add_option("--port-file", portFile,
+                   "once both listen, write the HTTP port and the game server's port to this file, a line each");
     try
     {
         app.parse(argc, argv);
@@ -62,9 +64,6 @@ int main(int argc, char** argv)
     {
         return app.exit(error) == 0 ? 0 : 2;
     }
-    if (gameServer)
-        return Refuse("this build has no WebSocket game server yet", 2);
-
     // The signals are taken by this thread alone: blocked before the server's threads start, they inherit that.
     sigset_t stop;
     sigemptyset(&stop);
@@ -79,17 +78,22 @@ int main(int argc, char** argv)
         Devkit::ResourceServer files(std::filesystem::absolute(resources).string());
         server.Route("/version", [&](std::string_view rest) { return versions.Respond(rest); });
         server.Route("/res/", [&](std::string_view rest) { return files.Respond(rest); });
+        Devkit::WebSocketGameServer::Options gameOptions;
+        gameOptions.port = gamePort;
+        gameOptions.replies = {{"hello from the sample", {"welcome to the sample's game server"}}};
+        Devkit::WebSocketGameServer game(std::move(gameOptions));
         if (portFile)
-            Base::WriteFileAtomically(*portFile, std::to_string(server.Port()) + "\n");
-        std::printf("zentha-devserver: version server at %s, resources at %s\n", server.Url("/version").c_str(),
-                    server.Url("/res").c_str());
+            Base::WriteFileAtomically(*portFile,
+                                      std::to_string(server.Port()) + "\n" + std::to_string(game.Port()) + "\n");
+        std::printf("zentha-devserver: version server at %s, resources at %s, game server at %s\n",
+                    server.Url("/version").c_str(), server.Url("/res").c_str(), game.Url().c_str());
         std::fflush(stdout);
 
         int signal = 0;
         sigwait(&stop, &signal);
         std::printf("zentha-devserver: stopping on signal %d\n", signal);
     }
-    catch (const Base::Error& error)
+    catch (const std::exception& error)
     {
         return Refuse(error.what(), 1);
     }

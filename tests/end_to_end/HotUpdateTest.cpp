@@ -1,6 +1,6 @@
-// The sample's hot update through the real packer and player, against the development server's version and resource
-// servers on loopback: the check, two levels downloaded, the restart into the updated script; a player killed at any
-// request of the update; and a file whose digest is wrong.
+// The sample's hot update through the real packer and player, against the development server's version, resource and
+// game servers on loopback: the check, two levels downloaded, the restart into the updated script, which talks to the
+// game server; a player killed at any request of the update; and a file whose digest is wrong.
 
 #include "base/Digest.h"
 #include "base/Files.h"
@@ -8,6 +8,7 @@
 #include "devkit/HttpLoopbackServer.h"
 #include "devkit/ResourceServer.h"
 #include "devkit/VersionServer.h"
+#include "devkit/WebSocketGameServer.h"
 #include "support/Paths.h"
 
 #include <fcntl.h>
@@ -100,6 +101,7 @@ struct HotUpdate : testing::Test
     Devkit::HttpLoopbackServer server;
     Devkit::VersionServer versions{{1, 1, server.Url("/res"), std::nullopt}};
     Devkit::ResourceServer resources{folder / "server"};
+    Devkit::WebSocketGameServer game{{.replies = {{"hello from the sample", {"welcome"}}}}};
     std::string package = folder / "package.zip";
 
     // Every request in order, and a hook that runs before it is answered.
@@ -120,8 +122,8 @@ struct HotUpdate : testing::Test
 
         fs::copy(Testing::SourcePath("sample/content"), folder / "content", fs::copy_options::recursive);
         const std::string envconf = folder / "content/resources/conf/envconf.txt";
-        Base::WriteFileAtomically(envconf, Base::ReadFile(envconf) +
-                                               "\nResourceAuthenticationUrl=" + server.Url("/version") + "\n");
+        Base::WriteFileAtomically(envconf, Base::ReadFile(envconf) + "\nResourceAuthenticationUrl=" +
+                                               server.Url("/version") + "\nGameServerUrl=" + game.Url() + "\n");
         Pack("--server", folder / "server");
         Pack("--zip", package);
     }
@@ -196,6 +198,10 @@ TEST_F(HotUpdate, TheSampleDownloadsTwoLevelsAndRestartsIntoTheUpdatedScript)
         "sample: downloaded",
         "sample: levels up to 2 are in; restarting into them",
         updatedLine,
+        "sample: connected to the game server",
+        "sample: the game server answers: welcome",
+        "sample: the game server answers: a second message",
+        "sample: disconnected from the game server",
         "sample: done; asking the application to quit",
     };
     std::size_t at = 0;

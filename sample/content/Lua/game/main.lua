@@ -62,7 +62,7 @@ function CE.MsgHandler.OnSocket(eventId, fd, data)
         play()
     elseif eventId == "4" then
         replies = replies + 1
-        say("the game server answers: " .. tostring(data.data))
+        say("the game server answers: " .. tostring(data))
         if replies == 2 then
             facade.NetworkManager:Disconnect()
             play()
