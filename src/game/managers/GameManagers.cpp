@@ -9,17 +9,6 @@
 namespace Game
 {
 
-void GameSdkManager::StartSDK()
-{
-    if (CorvaneEngine::Environment::SDK_MODE)
-        PublisherBridge().StartProductAnalytics();
-}
-
-void GameSdkManager::Event(const std::string& eventId)
-{
-    PublisherBridge().TrackEvent(eventId, std::nullopt);
-}
-
 void GameResourceManager::LoadTemplates(const std::string& abName, const std::vector<std::string>& assetNames,
                                         Script::Function func, bool once)
 {
