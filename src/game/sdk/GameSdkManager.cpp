@@ -153,6 +153,16 @@ void GameSdkManager::SetTempProperties(const std::string& name, const Base::Valu
     tempProperties[name] = ToJson(value);
 }
 
+void GameSdkManager::SetTempProperties_IntList(const std::string& name, const std::vector<std::int32_t>& value)
+{
+    tempProperties[name] = boost::json::array(value.begin(), value.end());
+}
+
+void GameSdkManager::SetTempProperties_FloatList(const std::string& name, const std::vector<float>& value)
+{
+    tempProperties[name] = boost::json::array(value.begin(), value.end());
+}
+
 void GameSdkManager::Event(const std::string& eventId, const Base::Value& properties)
 {
     AfEventBean bean;

@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void AddUserProperties(const Base::Value& properties);
     /// One pending property, kept until the next `SetUserProperties` or `SetUserProperties_Once`.
     void SetTempProperties(const std::string& name, const Base::Value& value);
+    void SetTempProperties_IntList(const std::string& name, const std::vector<std::int32_t>& value);
+    void SetTempProperties_FloatList(const std::string& name, const std::vector<float>& value);
     void Event(const std::string& eventId, const Base::Value& properties = {});
     void TimeEvent(const std::string& eventId);
     void SingularEvent(const std::string& eventId) { TimeEvent(eventId); }
