@@ -6,6 +6,7 @@
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
 #include "vantor/device/KnownDeviceSystem.h"
+#include "vantor/economy/AwardableServiceBootstrap.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
@@ -34,6 +35,7 @@ void RegisterMoreTypes()
     SceneObjectTag::RegisterType();
     PoolableObject::RegisterType();
     ObjectPool::RegisterType();
+    AwardableServiceBootstrap::RegisterType();
 }
 
 } // namespace Vantor

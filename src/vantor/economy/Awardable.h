@@ -2,6 +2,7 @@
 
 // What the game grants: the awardable record, the context of one award and the handler interface that grants a kind.
 
+#include "base/Object.h"
 #include "vantor/messaging/HashedString.h"
 
 #include <optional>
@@ -44,7 +45,7 @@ struct AwardContext
 };
 
 /// Grants the items of the kinds it accepts. The game supplies one a kind.
-class IAwardableHandler
+class IAwardableHandler : public Base::Object
 {
 public:
     virtual ~IAwardableHandler() = default;
@@ -57,7 +58,8 @@ public:
     virtual double GetAmountOwned(const Awardable& awardable) const = 0;
 };
 
-/// A handler bound to one kind; bundles override `IsExpandable` and `Expand`.
+/// A handler bound to one kind; bundles override `IsExpandable` and `Expand`. Every concrete subclass is importable:
+/// the award service makes one of each through its parameterless constructor.
 class BaseAwardableHandler : public IAwardableHandler
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Event.h"
+#include "base/Object.h"
 #include "vantor/economy/Awardable.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ namespace Vantor
 {
 
 /// Routes granted items to the first handler that accepts their kind, expands bundles and merges like items.
-class IAwarder
+class IAwarder : public Base::Object
 {
 public:
     using OnAwarded =
