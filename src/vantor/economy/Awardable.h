@@ -5,6 +5,8 @@
 #include "base/Object.h"
 #include "vantor/messaging/HashedString.h"
 
+#include <boost/json/value.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ struct Awardable
     /// "gem, red, x5": the kind, every component followed by ", ", then "x" and the quantity.
     std::string ToString() const;
     std::string ComponentsToString() const;
+
+    /// {"kind", "quantity", "components", "origin", "isHidden"}; absent members are left out.
+    boost::json::value ToJson() const;
+    /// A missing member reads as absent, 0 or false.
+    static Awardable FromJson(const boost::json::value& json);
 };
 
 /// Two kinds are the same when both are absent or both present with equal hashes.

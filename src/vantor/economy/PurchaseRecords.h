@@ -7,6 +7,8 @@
 #include "vantor/economy/Awardable.h"
 #include "vantor/economy/Costs.h"
 
+#include <boost/json/value.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +32,17 @@ public:
     std::shared_ptr<ICost> cost = std::make_shared<FreeCost>();
     std::vector<Awardable> items;
     std::vector<HashedString> tags;
+
+    /// {"id", "cost", "items", "tags"}; the cost carries its kind in "$type".
+    boost::json::value ToJson() const;
+    /// A missing member keeps its initial value: no "cost" is free, a null "cost" leaves none.
+    static std::shared_ptr<Purchasable> FromJson(const boost::json::value& json);
 };
+
+/// The cost with its kind in a leading "$type"; null for none.
+boost::json::value CostToJson(const ICost* cost);
+/// Only the cost kinds of this file are read; another or a missing "$type" raises `FormatError`.
+std::shared_ptr<ICost> CostFromJson(const boost::json::value& json);
 
 /// A (code, message) pair of `PurchaseErrors`, or an outside party's code.
 struct PurchaseError
@@ -86,6 +98,28 @@ struct IapTransactionRecord
     HashedString MasterIapId;
     HashedString StoreSpecificIapId;
     std::optional<Base::DateTime> Timestamp;
+
+    /// The four members in this order, absent ones as null.
+    boost::json::value ToJson() const;
+    static IapTransactionRecord FromJson(const boost::json::value& json);
+};
+
+/// Saved counters of one purchasable.
+class PurchasableStatistics
+{
+public:
+    explicit PurchasableStatistics(HashedString id) : id(std::move(id)) {}
+
+    HashedString id;
+    std::int32_t timesViewed = 0;
+    std::int32_t timesPurchased = 0;
+    std::optional<Base::DateTime> lastTimeViewed;
+    std::optional<Base::DateTime> lastTimePurchased;
+    bool isOwned = false;
+
+    /// {"id", "views", "buys", "lastView", "lastBuy", "owned"}; absent dates are left out.
+    boost::json::value ToJson() const;
+    static PurchasableStatistics FromJson(const boost::json::value& json);
 };
 
 /// What a store reported for a purchase paid with real money.

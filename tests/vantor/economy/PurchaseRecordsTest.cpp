@@ -1,5 +1,7 @@
 #include "vantor/economy/PurchaseRecords.h"
 
+#include "base/Json.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vantor;
@@ -45,4 +47,33 @@ TEST(RevenueEvent, ATransactionRecordKeepsAbsentMembersAbsent)
     EXPECT_TRUE(record.MasterIapId.IsNull());
     EXPECT_EQ(record.StoreSpecificIapId, HashedString("com.store.gem"));
     EXPECT_EQ(record.Timestamp, std::nullopt);
+}
+
+TEST(PurchasableStatistics, LeavesAbsentDatesOutAndReadsThemBackAbsent)
+{
+    const PurchasableStatistics statistics("gems");
+    EXPECT_EQ(Base::WriteJson(statistics.ToJson()), R"({"id":"gems","views":0,"buys":0,"owned":false})");
+    const auto read = PurchasableStatistics::FromJson(statistics.ToJson());
+    EXPECT_EQ(read.id, HashedString("gems"));
+    EXPECT_EQ(read.lastTimePurchased, std::nullopt);
+    EXPECT_EQ(read.lastTimeViewed, std::nullopt);
+}
+
+TEST(Purchasable, ReadsItsCostByKindAndOnlyTheKindsItKnows)
+{
+    Purchasable source;
+    source.id = "pack";
+    source.cost = std::make_shared<SingleCurrencyCost>("gold", 5);
+    source.items.push_back({"gem", 3, std::nullopt, Awardable::Components{"red"}});
+    source.tags.push_back("daily");
+    const auto read = Purchasable::FromJson(Base::ParseJson(Base::WriteJson(source.ToJson())));
+    EXPECT_EQ(read->id, HashedString("pack"));
+    ASSERT_NE(std::dynamic_pointer_cast<SingleCurrencyCost>(read->cost), nullptr);
+    EXPECT_EQ(std::static_pointer_cast<SingleCurrencyCost>(read->cost)->currencyAmount(), 5);
+    EXPECT_EQ(read->items.at(0).ToString(), "gem, red, x3");
+    EXPECT_EQ(read->tags.at(0), HashedString("daily"));
+
+    EXPECT_NE(std::dynamic_pointer_cast<FreeCost>(Purchasable::FromJson(Base::ParseJson("{}"))->cost), nullptr);
+    EXPECT_EQ(Purchasable::FromJson(Base::ParseJson(R"({"cost":null})"))->cost, nullptr);
+    EXPECT_THROW(Purchasable::FromJson(Base::ParseJson(R"({"cost":{"$type":"Game.Anything"}})")), Base::FormatError);
 }
