@@ -1,6 +1,7 @@
 #include "services/PublisherSdk.h"
 
 #include "services/OutsideCalls.h"
+#include "services/ScriptedReplies.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ public:
     Base::Value Call(std::string_view method, const Base::ValueList& arguments) override
     {
         RecordCall(m_sdk, method, arguments);
+        AnswerAsScripted(m_sdk, method);
         return {};
     }
 
