@@ -279,3 +279,14 @@ TEST_F(Intro, WithoutAPlayerTheGameGoesOnAndTheIntroStaysDue)
     EXPECT_FALSE(container->ActiveSelf());
     EXPECT_FALSE(errors.empty());
 }
+
+TEST(PelloranSdkManager, MapsGameProductsToThePublishersAndLeavesTheTablesGapsEmpty)
+{
+    using Game::Pelloran_SDK_Manager;
+    EXPECT_EQ(Pelloran_SDK_Manager::GetPelloranKxId("onceGift06"), "com.pelloran.kx1499");
+    EXPECT_EQ(Pelloran_SDK_Manager::GetPelloranKxId("com.zorvik.morthaven.onceGift06"), "com.pelloran.kx1499");
+    EXPECT_EQ(Pelloran_SDK_Manager::GetPelloranKxId("com.zorvik.morthaven.gem06"), "com.pelloran.kx9999");
+    for (const char* gap : {"com.zorvik.morthaven.activeGift04", "com.zorvik.morthaven.onceGift02", "gem01"})
+        EXPECT_EQ(Pelloran_SDK_Manager::GetPelloranKxId(gap), std::nullopt) << gap;
+    EXPECT_EQ(Pelloran_SDK_Manager::GetPelloranKxId(std::nullopt), std::nullopt);
+}
