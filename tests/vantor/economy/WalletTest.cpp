@@ -1,8 +1,10 @@
 #include "vantor/economy/Wallet.h"
 
 #include "base/Json.h"
+#include "vantor/economy/EnumWallet.h"
 #include "vantor/economy/MaskedAmount.h"
 
+#include <boost/describe/enum.hpp>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
@@ -74,4 +76,25 @@ TEST(Wallet, ChangesReportTheBalanceThenTheDeltaAndIgnoreTheSignOfAddNegative)
               (std::vector<std::string>{"updated 12", "added 2", "updated 9", "added -3", "updated 6", "added -3"}));
     EXPECT_TRUE(wallet.RemoveCurrency("gold"));
     EXPECT_FALSE(wallet.RemoveCurrency("gold"));
+}
+
+namespace
+{
+
+enum class Coin
+{
+    Gold
+};
+BOOST_DESCRIBE_ENUM(Coin, Gold)
+
+} // namespace
+
+TEST(EnumWallet, EnumeratesOnlyTheKeysThatNameAMember)
+{
+    Vantor::EnumWallet<Coin> wallet;
+    wallet.Set(Coin::Gold, 3);
+    wallet.Set(HashedString("Silver"), 4);
+    wallet.AddNegative(Coin::Gold, -1);
+    EXPECT_EQ(wallet.Get(HashedString("Gold")), 2);
+    EXPECT_EQ(wallet.EnumEntries(), (std::vector<std::pair<Coin, double>>{{Coin::Gold, 2}}));
 }
