@@ -64,6 +64,7 @@ Runtime::Routine ShowSkipButton()
 
 } // namespace
 
+// In place of the engine layer's hook, whose bridge only logs: this one talks to the publisher bridge itself.
 void SdkManager::OnLoaded()
 {
     Instance = this;
