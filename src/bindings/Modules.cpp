@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "game/lua/GameLuaManager.h"
 #include "runtime/types/RuntimeTypes.h"
+#include "services/ProductAnalytics.h"
 #include "vantor/VantorMoreTypes.h"
 #include "vantor/VantorTypes.h"
 
@@ -14,6 +15,7 @@ namespace Bindings
 void RegisterModules()
 {
     Runtime::RegisterTypes();
+    Services::RegisterTypes();
     CorvaneEngine::RegisterTypes();
     Game::RegisterTypes();
     Vantor::RegisterTypes();

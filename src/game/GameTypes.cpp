@@ -4,6 +4,7 @@
 #include "game/core/GameController.h"
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
+#include "game/sdk/PelloranSdkManager.h"
 #include "runtime/types/TypeRegistry.h"
 
 namespace Game
@@ -19,7 +20,10 @@ void RegisterTypes()
     // Scenes and scripts know the game's managers by these names, which C++ keeps for itself.
     registry.Register<GameDeviceManager, CorvaneEngine::DeviceManager>(module, "__DeviceManager");
     registry.Register<GameLogManager, CorvaneEngine::LogManager>(module, "__LogManager");
-    registry.Register<GameSdkManager, CorvaneEngine::SdkManager>(module, "__SDKManager");
+    // The engine layer has the name "SdkManager" for its own manager.
+    registry.Register<SdkManager, CorvaneEngine::SdkManager>(module, "Game.SdkManager");
+    registry.Register<GameSdkManager, SdkManager>(module, "__SDKManager");
+    registry.Register<Pelloran_SDK_Manager, Runtime::Component>(module, "Pelloran_SDK_Manager");
     registry.Register<GameLuaManager, CorvaneEngine::LuaManager>(module, "__LuaManager");
     registry.Register<GameGuiManager, CorvaneEngine::GuiManager>(module, "__GuiManager");
     registry.Register<GameSceneManager, CorvaneEngine::SceneManager>(module, "__SceneManager");

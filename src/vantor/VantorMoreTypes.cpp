@@ -7,6 +7,7 @@
 #include "vantor/collections/OrphanVariablesBootstrap.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
+#include "vantor/economy/AwardableServiceBootstrap.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
@@ -38,6 +39,7 @@ void RegisterMoreTypes()
     ObjectPool::RegisterType();
     LocalizationSystem::RegisterType();
     CultureSetter::RegisterType();
+    AwardableServiceBootstrap::RegisterType();
 }
 
 } // namespace Vantor

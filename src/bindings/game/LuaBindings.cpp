@@ -2,10 +2,78 @@
 #include "game/core/SimpleFacade.h"
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
+#include "game/sdk/GameSdkManager.h"
 #include "script/Class.h"
 
 namespace Bindings
 {
+
+namespace
+{
+
+// The SDK manager's texts are plain fields that scripts may change.
+template <std::string* Text>
+std::string GetText()
+{
+    return *Text;
+}
+
+template <std::string* Text>
+void SetText(std::string value)
+{
+    *Text = std::move(value);
+}
+
+void BindSdk(Script::Namespace& lua)
+{
+    using Game::SdkManager;
+    lua.Class<SdkManager, CorvaneEngine::SdkManager>("SdkManager")
+        .StaticProperty<&GetText<&SdkManager::AD_TAG>, &SetText<&SdkManager::AD_TAG>>("AD_TAG")
+        .StaticProperty<&GetText<&SdkManager::PURCHASE_TAG>, &SetText<&SdkManager::PURCHASE_TAG>>("PURCHASE_TAG")
+        .StaticProperty<&GetText<&SdkManager::SUCCESS_TAG>, &SetText<&SdkManager::SUCCESS_TAG>>("SUCCESS_TAG")
+        .StaticProperty<&GetText<&SdkManager::FAIL_TAG>, &SetText<&SdkManager::FAIL_TAG>>("FAIL_TAG")
+        .Method<&SdkManager::GetAndroidJavaObj>("GetAndroidJavaObj")
+        .Method<&SdkManager::SdkCall>("SdkCall")
+        .Method<&SdkManager::ExtendFunc>("ExtendFunc")
+        .Method<&SdkManager::SdkCallBack>("SdkCallBack")
+        .Method<&SdkManager::InitCallBack>("InitCallBack")
+        .Method<&SdkManager::ExitCallBack>("ExitCallBack")
+        .Method<&SdkManager::AndroidCallLuaFunc>("AndroidCallLuaFunc")
+        .Method<&SdkManager::ExtendFuncCallBack>("ExtendFuncCallBack")
+        .Method<&SdkManager::SdkCallStr>("SdkCallStr")
+        .Method<&SdkManager::IsAdAvailable>("IsAdAvailable")
+        .Method<&SdkManager::IsAdSDKInitialised>("IsAdSDKInitialised")
+        .Method<&SdkManager::StartRewardedVideo>("StartRewardedVideo")
+        .Method<&SdkManager::QPOnRewardedVideoResult>("QPOnRewardedVideoResult")
+        .Method<&SdkManager::CloseSpl>("CloseSpl")
+        .Method<&SdkManager::StartPurchase>("StartPurchase")
+        .Method<&SdkManager::IsOnceLanch>("IsOnceLanch")
+        .Method<&SdkManager::PlayStartVideo>("PlayStartVideo")
+        .Method<&SdkManager::GetAndroidID>("GetAndroidID")
+        .Method<&SdkManager::HelpShiftSdkAwake>("HelpShiftSdkAwake")
+        .Method<&SdkManager::ShowConversation>("ShowConversation")
+        .Method<&SdkManager::OpenMediationDebugger>("OpenMediationDebugger");
+    using Game::GameSdkManager;
+    lua.Class<GameSdkManager, SdkManager>("__SDKManager")
+        .Method<&GameSdkManager::StartSDK>("StartSDK")
+        .Method<&GameSdkManager::StartWithAppKeyAndChannelId>("StartWithAppKeyAndChannelId")
+        .Method<&GameSdkManager::SetLogEnabled>("SetLogEnabled")
+        .Method<&GameSdkManager::Login>("Login")
+        .Method<&GameSdkManager::SetSuperProperties>("SetSuperProperties")
+        .Method<&GameSdkManager::SetUserProperties>("SetUserProperties")
+        .Method<&GameSdkManager::SetUserProperties_Once>("SetUserProperties_Once")
+        .Method<&GameSdkManager::AddUserProperties>("AddUserProperties")
+        .Method<&GameSdkManager::SetTempProperties>("SetTempProperties_DicList")
+        .Method<&GameSdkManager::SetTempProperties>("SetTempProperties_Dic")
+        .Method<&GameSdkManager::SetTempProperties>("SetTempProperties_StringList")
+        .Method<&GameSdkManager::SetTempProperties_IntList>("SetTempProperties_IntList")
+        .Method<&GameSdkManager::SetTempProperties_FloatList>("SetTempProperties_FloatList")
+        .Method<&GameSdkManager::Event>("Event")
+        .Method<&GameSdkManager::TimeEvent>("TimeEvent")
+        .Method<&GameSdkManager::SingularEvent>("SingularEvent");
+}
+
+} // namespace
 
 void BindGameLua(Script::State& state)
 {
@@ -15,9 +83,7 @@ void BindGameLua(Script::State& state)
     lua.Class<Game::GameLuaManager, CorvaneEngine::LuaManager>("__LuaManager");
     lua.Class<Game::GameDeviceManager, CorvaneEngine::DeviceManager>("__DeviceManager");
     lua.Class<Game::GameLogManager, CorvaneEngine::LogManager>("__LogManager");
-    lua.Class<Game::GameSdkManager, CorvaneEngine::SdkManager>("__SDKManager")
-        .Method<&Game::GameSdkManager::StartSDK>("StartSDK")
-        .Method<&Game::GameSdkManager::Event>("Event");
+    BindSdk(lua);
     lua.Class<Game::GameGuiManager, CorvaneEngine::GuiManager>("__GuiManager");
     lua.Class<Game::GameSceneManager, CorvaneEngine::SceneManager>("__SceneManager");
     lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager");

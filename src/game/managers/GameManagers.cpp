@@ -10,17 +10,6 @@
 namespace Game
 {
 
-void GameSdkManager::StartSDK()
-{
-    if (CorvaneEngine::Environment::SDK_MODE)
-        PublisherBridge().StartProductAnalytics();
-}
-
-void GameSdkManager::Event(const std::string& eventId)
-{
-    PublisherBridge().TrackEvent(eventId, std::nullopt);
-}
-
 namespace
 {
 

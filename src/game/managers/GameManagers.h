@@ -4,6 +4,7 @@
 // them by the names "__DeviceManager" and so on, which C++ keeps for itself.
 
 #include "corvane/core/Managers.h"
+#include "game/sdk/GameSdkManager.h"
 #include "script/Reference.h"
 
 #include <string>
@@ -65,15 +66,6 @@ class GameDatastreamManager : public CorvaneEngine::DatastreamManager
 
 class GameGuiManager : public CorvaneEngine::GuiManager
 {};
-
-class GameSdkManager : public CorvaneEngine::SdkManager
-{
-public:
-    /// Starts the product-analytics SDK when the SDK switch is on; its stand-in comes with the SDK bridge.
-    void StartSDK();
-    /// Sends an event to the publisher SDK's event tracking.
-    void Event(const std::string& eventId);
-};
 
 /// Adds the template loader that scripts call.
 class GameResourceManager : public CorvaneEngine::ResourceManager

@@ -3,6 +3,7 @@
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
+#include "runtime/video/VideoPlayer.h"
 
 namespace Runtime
 {
@@ -11,6 +12,7 @@ void RegisterTypes()
 {
     auto& registry = TypeRegistry::Instance();
     registry.Register<Component>("Runtime");
+    registry.Register<VideoPlayer, Component>("Runtime");
     RegisterMediaAssetKinds();
 }
 

@@ -9,3 +9,5 @@ CE.SceneHandler = CE.SceneHandler or {}
 CE.ObjectHandler = CE.ObjectHandler or {}
 CE.UploadHandler = CE.UploadHandler or {}
 CE.DownloadHandler = CE.DownloadHandler or {}
+CE.FUNCTION = CE.FUNCTION or {}
+CE.FUNCTION.SDK_MANAGER = CE.FUNCTION.SDK_MANAGER or {}

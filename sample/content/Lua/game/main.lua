@@ -7,9 +7,17 @@ local facade = CorvaneEngine.Facade.SharedInstance()
 local Updater = CorvaneEngine.Updater
 local ticks = 0
 local LEVELS = 2
+local results = 0
 
 local function say(text)
     print("sample: " .. text)
+end
+
+local function finish()
+    if ticks >= 3 and results >= 2 then
+        say("done; asking the application to quit")
+        Runtime.Application.Quit()
+    end
 end
 
 local function nameOf(enumeration, value)
@@ -23,6 +31,13 @@ end
 
 local function play()
     facade.ResourceManager:LoadTextAssetAsync("greeting", "greetings", {"hello"}, nil, false)
+    local sdk = CorvaneEngine.SdkManager.Instance
+    if sdk:IsOnceLanch() then
+        say("first launch: the intro video plays")
+    else
+        say("the intro was seen on an earlier run")
+    end
+    sdk:PlayStartVideo()
     first = facade.TimerManager:Schedule(1, 3)
 end
 
@@ -139,10 +154,21 @@ end
 function CE.TimerHandler.OnSchedule(session)
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
-    if ticks == 3 then
-        say("done; asking the application to quit")
-        Runtime.Application.Quit()
+    if ticks == 1 then
+        local sdk = CorvaneEngine.SdkManager.Instance
+        say("buying the gift com.zorvik.morthaven.onceGift06")
+        sdk:StartPurchase("com.zorvik.morthaven.onceGift06", "gift06", "order-1")
+        say("watching a rewarded video for the shop")
+        sdk:StartRewardedVideo("shop")
     end
+    finish()
+end
+
+-- Every payment and rewarded video ends here, as one '|'-separated text.
+function CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack(text)
+    say("the SDK reports " .. text)
+    results = results + 1
+    finish()
 end
 
 function CE.Director.OnShutdown()

@@ -1,0 +1,17 @@
+#pragma once
+
+// The record of what the stand-in SDKs were asked: one JSON line a call, {"sdk":…,"method":…,"arguments":[…]}, in
+// "outside-calls.jsonl" of the home folder.
+
+#include "base/Value.h"
+
+#include <string>
+#include <string_view>
+
+namespace Services
+{
+
+/// Appends one call to the home folder's "outside-calls.jsonl"; nothing without a running application.
+void RecordCall(std::string_view sdk, std::string_view method, const Base::ValueList& arguments);
+
+} // namespace Services
