@@ -121,7 +121,7 @@ void ReceiveIntoLua(benchmark::State& run)
         receiveFrames = client.frames - before;
     }
 }
-BENCHMARK(ReceiveIntoLua)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiveIntoLua);
 
 void BareBeastClientReceive(benchmark::State& run)
 {
@@ -146,7 +146,7 @@ void BareBeastClientReceive(benchmark::State& run)
     }
     ws.close(beast::websocket::close_code::normal);
 }
-BENCHMARK(BareBeastClientReceive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBeastClientReceive);
 
 // Lua queues every message within one frame; the frames until the server has them all show the sends are not
 // held to one a frame.
@@ -166,7 +166,7 @@ void SendFromLua(benchmark::State& run)
         sendFrames = client.frames - before;
     }
 }
-BENCHMARK(SendFromLua)->Unit(benchmark::kMillisecond);
+BENCHMARK(SendFromLua);
 
 const Bench::Figures figures{
     {"100,000 WebSocket messages into Lua vs a bare Beast client", "ReceiveIntoLua", "BareBeastClientReceive", 2.0},
