@@ -168,7 +168,7 @@ TEST_F(WebSocket, AFailedConnectGivesAnExceptionThenADisconnectionUnderItsNumber
         {"ws://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "refused"},
         {"http://127.0.0.1/", "not a WebSocket address"},
         {"ws://127.0.0.1:99999/", "no port"},
-        {"ws://no-such-host.invalid/", "no address"},
+        {"ws://:80/", "no host"},
     };
     std::int32_t number = 0;
     for (const auto& c : cases)
