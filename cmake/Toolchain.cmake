@@ -15,6 +15,11 @@ if(ZENTHA_SANITIZE)
     add_compile_options(-fsanitize=${ZENTHA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${ZENTHA_SANITIZE})
+    # The thread sanitizer does not follow fences. Asio's handlers need none beside the locks of its queues, which
+    # the sanitizer does follow, so its fenced blocks are left out.
+    if(ZENTHA_SANITIZE MATCHES "thread")
+        add_compile_definitions(BOOST_ASIO_DISABLE_FENCED_BLOCK)
+    endif()
 endif()
 
 # With paths taken from the checkout's root, every checkout on a machine shares one cache.
