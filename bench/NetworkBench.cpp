@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -121,7 +122,7 @@ void ReceiveIntoLua(benchmark::State& run)
         receiveFrames = client.frames - before;
     }
 }
-BENCHMARK(ReceiveIntoLua)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiveIntoLua);
 
 void BareBeastClientReceive(benchmark::State& run)
 {
@@ -146,7 +147,41 @@ void BareBeastClientReceive(benchmark::State& run)
     }
     ws.close(beast::websocket::close_code::normal);
 }
-BENCHMARK(BareBeastClientReceive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBeastClientReceive);
+
+// The same messages through Beast's own non-blocking reads, one after the other, as a client that may not block its
+// thread reads them: the floor of the figure, since the engine's main thread never waits.
+void BareBeastAsyncClientReceive(benchmark::State& run)
+{
+    namespace beast = boost::beast;
+    using tcp = boost::asio::ip::tcp;
+    WebSocketGameServer server({.answer = false});
+    boost::asio::io_context context;
+    beast::websocket::stream<tcp::socket> ws(context);
+    tcp::resolver resolver(context);
+    boost::asio::connect(ws.next_layer(), resolver.resolve("127.0.0.1", std::to_string(server.Port())));
+    ws.handshake("127.0.0.1", "/");
+    server.WaitForConnections(1);
+    beast::flat_buffer buffer;
+    int left = 0;
+    std::function<void()> next = [&] {
+        ws.async_read(buffer, [&](beast::error_code error, std::size_t) {
+            buffer.consume(buffer.size());
+            if (!error && --left > 0)
+                next();
+        });
+    };
+    for (auto _ : run)
+    {
+        left = messages;
+        server.SendMany(message, messages);
+        next();
+        context.restart();
+        context.run();
+    }
+    ws.close(beast::websocket::close_code::normal);
+}
+BENCHMARK(BareBeastAsyncClientReceive);
 
 // Lua queues every message within one frame; the frames until the server has them all show the sends are not
 // held to one a frame.
@@ -166,10 +201,11 @@ void SendFromLua(benchmark::State& run)
         sendFrames = client.frames - before;
     }
 }
-BENCHMARK(SendFromLua)->Unit(benchmark::kMillisecond);
+BENCHMARK(SendFromLua);
 
 const Bench::Figures figures{
-    {"100,000 WebSocket messages into Lua vs a bare Beast client", "ReceiveIntoLua", "BareBeastClientReceive", 2.0},
+    {"100,000 WebSocket messages into Lua vs bare async Beast", "ReceiveIntoLua", "BareBeastAsyncClientReceive", 2.0},
+    {"100,000 WebSocket messages into Lua vs bare blocking Beast", "ReceiveIntoLua", "BareBeastClientReceive", 2.0},
 };
 
 const Bench::Note frames([](const Bench::Medians&) {

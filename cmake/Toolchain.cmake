@@ -15,9 +15,10 @@ if(ZENTHA_SANITIZE)
     add_compile_options(-fsanitize=${ZENTHA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${ZENTHA_SANITIZE})
-    if(ZENTHA_SANITIZE MATCHES "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        # Asio's fenced blocks use standalone fences, which g++ warns that the thread sanitizer cannot see.
-        add_compile_options(-Wno-tsan)
+    # The thread sanitizer does not follow fences. Asio's handlers need none beside the locks of its queues, which
+    # the sanitizer does follow, so its fenced blocks are left out.
+    if(ZENTHA_SANITIZE MATCHES "thread")
+        add_compile_definitions(BOOST_ASIO_DISABLE_FENCED_BLOCK)
     endif()
 endif()
 

@@ -4,6 +4,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -35,6 +36,7 @@ class ISession
 public:
     virtual ~ISession() = default;
     virtual void Send(std::string payload, bool text, std::size_t fragments) = 0;
+    virtual void SendMany(const std::string& text, std::size_t count) = 0;
     virtual void Ping() = 0;
     virtual void Close(int code) = 0;
     virtual void Drop() = 0;
@@ -130,6 +132,28 @@ public:
         m_outbox.push_back({Kind::Data, std::move(payload), text, std::max<std::size_t>(fragments, 1), 0});
         Pump();
     }
+    void SendMany(const std::string& text, std::size_t count) override
+    {
+        // Built by hand and written in one go, so that the server's own sending does not limit what a client can
+        // take in: an unmasked, final text frame a message.
+        std::string header(1, '\x81');
+        if (text.size() < 126)
+            header.push_back(static_cast<char>(text.size()));
+        else if (text.size() < 65536)
+            header += {'\x7E', static_cast<char>(text.size() >> 8), static_cast<char>(text.size() & 0xFF)};
+        else
+        {
+            header.push_back('\x7F');
+            for (int shift = 56; shift >= 0; shift -= 8)
+                header.push_back(static_cast<char>(static_cast<std::uint64_t>(text.size()) >> shift & 0xFF));
+        }
+        std::string frames;
+        frames.reserve(count * (header.size() + text.size()));
+        for (std::size_t i = 0; i < count; ++i)
+            frames.append(header).append(text);
+        m_outbox.push_back({Kind::Frames, std::move(frames), true, 1, 0});
+        Pump();
+    }
     void Ping() override
     {
         m_outbox.push_back({Kind::Ping, {}, false, 1, 0});
@@ -152,6 +176,8 @@ private:
     enum class Kind
     {
         Data,
+        /// Frames built here, written as they are.
+        Frames,
         Ping,
         Close,
     };
@@ -239,6 +265,8 @@ private:
         case Kind::Data:
             m_ws.text(next.text);
             return WriteFragment(0);
+        case Kind::Frames:
+            return asio::async_write(m_ws.next_layer(), asio::buffer(next.payload), done);
         }
     }
 
@@ -415,10 +443,7 @@ void WebSocketGameServer::SendBinary(std::string bytes)
 
 void WebSocketGameServer::SendMany(std::string text, std::size_t count)
 {
-    m_implementation->OnLatest([text = std::move(text), count](ISession& session) {
-        for (std::size_t i = 0; i < count; ++i)
-            session.Send(text, true, 1);
-    });
+    m_implementation->OnLatest([text = std::move(text), count](ISession& session) { session.SendMany(text, count); });
 }
 
 void WebSocketGameServer::Ping()

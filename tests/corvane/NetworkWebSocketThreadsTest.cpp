@@ -128,6 +128,25 @@ TEST_F(WebSocket, JoinsFragmentsAndDropsBinaryMessages)
     EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, in three frames", "4, 1, " + longText, "4, 1, after"));
 }
 
+TEST_F(WebSocket, NeitherReceivingNorSendingIsHeldToOneMessageAFrame)
+{
+    WebSocketGameServer server({.answer = false});
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(1));
+    ASSERT_TRUE(server.WaitForConnections(1));
+
+    int frames = 0;
+    server.SendMany("m", 1000);
+    ASSERT_TRUE(FramesUntil([&] { return ++frames, Events().size() == 1001; }));
+    EXPECT_LT(frames, 100);
+
+    frames = 0;
+    for (int i = 0; i < 1000; ++i)
+        network->WriteMessages("n");
+    ASSERT_TRUE(FramesUntil([&] { return ++frames, server.Received().size() == 1000; }));
+    EXPECT_LT(frames, 100);
+}
+
 TEST_F(WebSocket, AnswersPings)
 {
     WebSocketGameServer server({});
@@ -149,7 +168,7 @@ TEST_F(WebSocket, AFailedConnectGivesAnExceptionThenADisconnectionUnderItsNumber
         {"ws://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "refused"},
         {"http://127.0.0.1/", "not a WebSocket address"},
         {"ws://127.0.0.1:99999/", "no port"},
-        {"ws://no-such-host.invalid/", "no address"},
+        {"ws://:80/", "no host"},
     };
     std::int32_t number = 0;
     for (const auto& c : cases)

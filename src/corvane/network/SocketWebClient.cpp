@@ -385,7 +385,6 @@ void SocketWebClient::LogDebugError(const std::string& msg)
 
 void SocketWebClient::Connect(const std::string& host, std::int32_t /*port*/)
 {
-    m_isClosed = false;
     if (m_tcpClient)
         m_tcpClient->Abort();
     auto& service = m_service.Impl();
@@ -519,7 +518,6 @@ void SocketWebClient::WriteMessages(std::string text)
 
 void SocketWebClient::Close()
 {
-    m_isClosed = true;
     try
     {
         Disconnect();
@@ -532,7 +530,6 @@ void SocketWebClient::Close()
 
 void SocketWebClient::Disconnect()
 {
-    m_isClosed = true;
     if (const auto connection = std::exchange(m_tcpClient, nullptr))
     {
         if (connection->state == WebSocketState::Open && !m_service.Impl().stopped)

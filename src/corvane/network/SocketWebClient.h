@@ -1,11 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace CorvaneEngine
 {
@@ -106,7 +104,6 @@ private:
     bool m_sending = false;
     std::string m_buffer;
     std::string m_message;
-    bool m_isClosed = true;
     std::int32_t m_fdMapID;
     std::uint32_t m_identity;
 };
