@@ -7,6 +7,7 @@
 #include "runtime/io/Input.h"
 #include "runtime/io/InputScript.h"
 #include "runtime/io/Log.h"
+#include "runtime/io/WebRequest.h"
 #include "runtime/scene/SceneData.h"
 #include "runtime/scene/SceneLoading.h"
 
@@ -70,7 +71,8 @@ void Application::End()
     m_ended = true;
     m_world->SetFocus(false);
     m_world->SetPause(true);
-    m_world->Shutdown();
+    // Requests already sent get two seconds at most; what still runs then is cancelled with its owner.
+    m_world->Shutdown([] { WebRequest::SettleInFlight(std::chrono::seconds(2)); });
     try
     {
         m_preferences.Save();

@@ -174,3 +174,23 @@ TEST_F(WebRequests, ASlowBodyArrivesWholeWhileTheFramesGoOn)
     // The server paused three times; a frame that waited for it would have been one of very few.
     EXPECT_GT(frames, 10);
 }
+
+TEST_F(WebRequests, AtTheEndRequestsAlreadySentGetTheirMomentToFinish)
+{
+    Server::Reply slow = Server::Reply::Text(std::string(4 * 64, 's'));
+    slow.pieceSize = 64;
+    slow.pieceDelayMilliseconds = 50;
+    server.Serve("/slow", slow);
+    Server::Reply silent;
+    silent.neverAnswer = true;
+    server.Serve("/silent", silent);
+
+    const auto finishing = WebRequest::Get(server.Url("/slow"))->SendWebRequest();
+    const auto hanging = WebRequest::Get(server.Url("/silent"))->SendWebRequest();
+    application->End();
+    EXPECT_TRUE(finishing->IsDone()) << "sent before the end, finished during it";
+    EXPECT_FALSE(finishing->Error());
+    EXPECT_EQ(finishing->Text().size(), 4u * 64);
+    EXPECT_FALSE(hanging->IsDone()) << "one that does not finish in time is left to its owner, and the end goes on";
+    hanging->Abort();
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 
 namespace Runtime
@@ -57,6 +58,22 @@ public:
 
     /// Moves every exchange on as far as it can go without waiting, and finishes those that ended.
     void Poll();
+
+    /// Lets the exchanges in flight go on for at most `limit`, waiting on their sockets; those still running then
+    /// are left to whoever owns them.
+    void Settle(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!m_running.empty() && std::chrono::steady_clock::now() < end)
+        {
+            Poll();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (!m_running.empty() && left.count() > 0)
+                curl_multi_wait(m_multi.get(), nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+                                nullptr);
+        }
+    }
 
 private:
     Pool() : m_multi(curl_multi_init())
@@ -275,6 +292,11 @@ void WebRequest::Abort()
         Pool::Shared().Remove(m_exchange->easy.get());
     m_exchange.reset();
     Finish("Request aborted");
+}
+
+void WebRequest::SettleInFlight(std::chrono::milliseconds limit)
+{
+    Pool::Shared().Settle(limit);
 }
 
 bool WebRequest::IsDone() const

@@ -2,6 +2,7 @@
 
 #include "base/Object.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ public:
     static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
     /// The bytes as they are, under the content type given.
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
+
+    /// At the application's end: the requests already sent get at most `limit` to finish. Main thread only.
+    static void SettleInFlight(std::chrono::milliseconds limit);
 
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;

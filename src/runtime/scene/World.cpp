@@ -202,13 +202,15 @@ void World::SetPause(bool paused)
     });
 }
 
-void World::Shutdown()
+void World::Shutdown(const std::function<void()>& beforeDestruction)
 {
     if (m_shuttingDown)
         return;
     m_shuttingDown = true;
     ForEachActive(
         [&](Component& component) { Guarded("OnApplicationQuit", component, [&] { component.OnApplicationQuit(); }); });
+    if (beforeDestruction)
+        beforeDestruction();
     // Hooks may create or destroy further objects; go on until nothing is left.
     while (!m_roots.empty() || !m_destroyed.empty())
     {

@@ -71,8 +71,9 @@ public:
     // What the operating system tells the application.
     void SetFocus(bool focused);
     void SetPause(bool paused);
-    /// `OnApplicationQuit` for every component, then every object is destroyed and its hooks run.
-    void Shutdown();
+    /// `OnApplicationQuit` for every component, then `beforeDestruction`, then every object is destroyed and its hooks
+    /// run.
+    void Shutdown(const std::function<void()>& beforeDestruction = {});
 
     // Routines, for `Component`.
     RoutineHandle StartRoutine(Component& owner, Routine routine);
