@@ -519,15 +519,18 @@ void Updater::ReindexCacheFiles()
 
 void Updater::QueueDownloadEvent(DOWNLOAD_EVENT type)
 {
-    Threads()->QueueOnMainThread([self = Self(), type] { self->RaiseDownloadEvent(type); });
+    // The sizes of the moment the event happened, not of the later frame that hands it over.
+    Threads()->QueueOnMainThread([self = Self(), type, size = downloadedSize, total = totalNeedDownloadSize] {
+        self->RaiseDownloadEvent(type, size, total);
+    });
 }
 
-void Updater::RaiseDownloadEvent(DOWNLOAD_EVENT type)
+void Updater::RaiseDownloadEvent(DOWNLOAD_EVENT type, std::int64_t size, std::int64_t total)
 {
     // Over a copy: a handler may add or remove handlers.
     const auto handlers = m_downloadEventHandler;
     for (const auto& [_, handler] : handlers)
-        handler(type, downloadedSize, totalNeedDownloadSize);
+        handler(type, size, total);
 }
 
 void Updater::AddDownloadResourceHandler(const void* key, OnDownloadEventHandler handler)

@@ -63,7 +63,7 @@ public:
 
     /// One result of a version check: its type and a text (the package's address for `NEED_UPDATE_APK`).
     using OnUpdateEventHandler = std::function<void(UPDATE_TYPE type, const std::string& text)>;
-    /// One download event, with `downloadedSize` and `totalNeedDownloadSize` as they stand when it is delivered.
+    /// One download event, with `downloadedSize` and `totalNeedDownloadSize` as they stood when it happened.
     using OnDownloadEventHandler = std::function<void(DOWNLOAD_EVENT type, std::int64_t size, std::int64_t totalSize)>;
 
     /// A routine handed to a script, which starts it with the thread manager's `DoWork`. It runs once.
@@ -170,7 +170,7 @@ private:
 
     void QueueResult(const OnUpdateEventHandler& handler, UPDATE_TYPE type, std::string text);
     void QueueDownloadEvent(DOWNLOAD_EVENT type);
-    void RaiseDownloadEvent(DOWNLOAD_EVENT type);
+    void RaiseDownloadEvent(DOWNLOAD_EVENT type, std::int64_t size, std::int64_t total);
 
     std::string ListPath(const char* name) const;
 
