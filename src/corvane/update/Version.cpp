@@ -3,28 +3,13 @@
 #include "base/Files.h"
 #include "corvane/core/Debugger.h"
 #include "corvane/core/Resource.h"
+#include "corvane/core/StaticFields.h"
 
 #include <boost/describe/enum_to_string.hpp>
-#include <boost/describe/members.hpp>
-#include <boost/mp11/algorithm.hpp>
 #include <fmt/format.h>
 
 namespace CorvaneEngine
 {
-
-namespace
-{
-
-template <class T>
-std::optional<T> Converted(const Base::Value& value)
-{
-    if constexpr (std::is_same_v<T, std::string>)
-        return value.Is<std::string>() ? std::optional<std::string>(value.Get<std::string>()) : std::nullopt;
-    else
-        return value.TryAs<T>();
-}
-
-} // namespace
 
 void Version::Save()
 {
@@ -41,23 +26,7 @@ void Version::Save()
 
 void Version::SetProperty(std::string_view fieldName, const Base::Value& fieldValue)
 {
-    using Fields =
-        boost::describe::describe_members<Version, boost::describe::mod_public | boost::describe::mod_static>;
-    bool found = false;
-    boost::mp11::mp_for_each<Fields>([&](auto member) {
-        if (found || fieldName != member.name)
-            return;
-        found = true;
-        using Type = std::remove_reference_t<decltype(*member.pointer)>;
-        auto value = Converted<Type>(fieldValue);
-        if (!value)
-            throw Base::CastError("Version." + std::string(member.name) + " takes a " +
-                                  (std::is_same_v<Type, int> ? "Int32" : "Text") + ", not a " +
-                                  std::string(Base::KindName(fieldValue.Kind())));
-        *member.pointer = *std::move(value);
-    });
-    if (!found)
-        throw Base::ArgumentError("Version has no field " + std::string(fieldName));
+    SetStaticField<Version>("Version", "field", fieldName, fieldValue);
 }
 
 void Version::SetProperty(FIELD_NAME fieldName, const Base::Value& fieldValue)
