@@ -1,6 +1,7 @@
 #include "runtime/types/RuntimeTypes.h"
 
 #include "runtime/assets/MediaAssets.h"
+#include "runtime/graphics/GraphicsTypes.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
 #include "runtime/video/VideoPlayer.h"
@@ -14,6 +15,7 @@ void RegisterTypes()
     registry.Register<Component>("Runtime");
     registry.Register<VideoPlayer, Component>("Runtime");
     RegisterMediaAssetKinds();
+    RegisterGraphicsTypes();
 }
 
 } // namespace Runtime
