@@ -1,0 +1,22 @@
+#include "vantor/save/SaveTypes.h"
+
+#include "runtime/types/TypeRegistry.h"
+#include "vantor/save/IPersistentDataResolver.h"
+#include "vantor/save/IPersistentDataSource.h"
+#include "vantor/save/IPersistentDataStore.h"
+
+namespace Vantor
+{
+
+void RegisterSaveTypes()
+{
+    auto& registry = Runtime::TypeRegistry::Instance();
+    if (registry.Find<IPersistentDataSource>())
+        return;
+    registry.Register<IPersistentDataSource>("Vantor");
+    registry.Register<IPersistentDataStore>("Vantor");
+    registry.Register<IDataStoreLimiter>("Vantor");
+    registry.Register<IPersistentDataResolver>("Vantor");
+}
+
+} // namespace Vantor
