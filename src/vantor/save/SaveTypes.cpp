@@ -1,6 +1,10 @@
 #include "vantor/save/SaveTypes.h"
 
 #include "runtime/types/TypeRegistry.h"
+#include "vantor/save/AESEncryptor.h"
+#include "vantor/save/BaseDataStore.h"
+#include "vantor/save/DataStoreReasonLimiter.h"
+#include "vantor/save/DiskDataStore.h"
 #include "vantor/save/IPersistentDataResolver.h"
 #include "vantor/save/IPersistentDataSource.h"
 #include "vantor/save/IPersistentDataStore.h"
@@ -17,6 +21,11 @@ void RegisterSaveTypes()
     registry.Register<IPersistentDataStore>("Vantor");
     registry.Register<IDataStoreLimiter>("Vantor");
     registry.Register<IPersistentDataResolver>("Vantor");
+    registry.Register<ISymmetricEncryptor>("Vantor");
+    registry.Register<BaseDataStore, IPersistentDataStore>("Vantor");
+    registry.Register<DiskDataStore, BaseDataStore>("Vantor");
+    registry.Register<DataStoreReasonLimiter, IDataStoreLimiter>("Vantor");
+    registry.Register<AESEncryptor, ISymmetricEncryptor>("Vantor");
 }
 
 } // namespace Vantor
