@@ -45,6 +45,9 @@ public:
     /// Holds nothing, not even a "saveGUID": what a reader fills.
     static std::shared_ptr<PersistentData> CreateEmpty();
 
+    /// Holds nothing but, perhaps, its "saveGUID": a copy with nothing of the player's.
+    bool IsEmpty() const { return Count() <= (Contains(COMMON_KEY_SAVE_GUID) ? 1u : 0u); }
+
     /// Stores the value, replacing an earlier one.
     void SaveObject(const HashedString& key, Base::Value value) { Set(key, std::move(value)); }
     /// A record or a collection of the program, kept as its plain JSON tree.

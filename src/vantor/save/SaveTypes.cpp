@@ -4,10 +4,12 @@
 #include "vantor/save/AESEncryptor.h"
 #include "vantor/save/BaseDataStore.h"
 #include "vantor/save/DataStoreReasonLimiter.h"
+#include "vantor/save/DefaultDataResolver.h"
 #include "vantor/save/DiskDataStore.h"
 #include "vantor/save/IPersistentDataResolver.h"
 #include "vantor/save/IPersistentDataSource.h"
 #include "vantor/save/IPersistentDataStore.h"
+#include "vantor/save/SaveSystem.h"
 
 namespace Vantor
 {
@@ -26,6 +28,8 @@ void RegisterSaveTypes()
     registry.Register<DiskDataStore, BaseDataStore>("Vantor");
     registry.Register<DataStoreReasonLimiter, IDataStoreLimiter>("Vantor");
     registry.Register<AESEncryptor, ISymmetricEncryptor>("Vantor");
+    registry.Register<DefaultDataResolver, IPersistentDataResolver>("Vantor");
+    SaveSystem::RegisterType();
 }
 
 } // namespace Vantor
