@@ -12,6 +12,7 @@
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
+#include "vantor/save/SaveTypes.h"
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
@@ -28,6 +29,7 @@ void RegisterMoreTypes()
     registry.Register<INativeDeviceBridge>("Vantor");
     ImportMarks::MarkImportable(registry.Register<AndroidDeviceBridge, INativeDeviceBridge>("Vantor"),
                                 ImportableTypeMethod::instantiate);
+    RegisterSaveTypes();
     LocalAssetLoader::RegisterType();
     OrphanVariablesBootstrap::RegisterType();
     KnownDeviceSystem::RegisterType();
