@@ -15,6 +15,7 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/TimeSystem.h"
 
 namespace Vantor
 {
@@ -40,6 +41,7 @@ void RegisterMoreTypes()
     LocalizationSystem::RegisterType();
     CultureSetter::RegisterType();
     AwardableServiceBootstrap::RegisterType();
+    TimeSystem::RegisterType();
 }
 
 } // namespace Vantor
