@@ -16,6 +16,7 @@
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
 #include "vantor/time/TimeSystem.h"
+#include "vantor/time/TimeWindowRules.h"
 
 namespace Vantor
 {
@@ -42,6 +43,7 @@ void RegisterMoreTypes()
     CultureSetter::RegisterType();
     AwardableServiceBootstrap::RegisterType();
     TimeSystem::RegisterType();
+    TimeWindowRules::RegisterTypes();
 }
 
 } // namespace Vantor
