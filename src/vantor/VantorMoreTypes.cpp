@@ -15,6 +15,7 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/TimeSystem.h"
 #include "vantor/time/TimeWindowRules.h"
 
@@ -44,6 +45,7 @@ void RegisterMoreTypes()
     AwardableServiceBootstrap::RegisterType();
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
+    ContinuousTimeTrackerPreferences::RegisterType();
 }
 
 } // namespace Vantor
