@@ -8,6 +8,7 @@
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
+#include "vantor/economy/EconomyTypes.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
@@ -40,6 +41,7 @@ void RegisterMoreTypes()
     LocalizationSystem::RegisterType();
     CultureSetter::RegisterType();
     AwardableServiceBootstrap::RegisterType();
+    RegisterEconomyTypes();
 }
 
 } // namespace Vantor
