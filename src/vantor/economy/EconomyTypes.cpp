@@ -1,6 +1,7 @@
 #include "vantor/economy/EconomyTypes.h"
 
 #include "runtime/types/TypeRegistry.h"
+#include "vantor/economy/DynamicNumber.h"
 #include "vantor/economy/PurchaseProcessors.h"
 #include "vantor/economy/PurchaseSystem.h"
 #include "vantor/reflection/ImportMarks.h"
@@ -24,6 +25,7 @@ void RegisterEconomyTypes()
     processor(LoadableSystemTypes::Register<StoreIapPurchaseProcessor, BaseBehaviour, IPurchaseProcessor>());
     registry.Register<PlayFabIapRestoreSource, BaseBehaviour>("Vantor");
     LockedContentSystem::RegisterType();
+    DynamicNumber::RegisterTypes();
 }
 
 } // namespace Vantor
