@@ -21,3 +21,13 @@ Base::DateTime LocalNow()
 }
 
 } // namespace Vantor::EconomyClock
+
+namespace Vantor::EconomyClock
+{
+
+std::optional<Base::DateTime> TrustedNow()
+{
+    return std::nullopt;
+}
+
+} // namespace Vantor::EconomyClock

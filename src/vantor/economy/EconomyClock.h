@@ -9,3 +9,13 @@ namespace Vantor::EconomyClock
 Base::DateTime LocalNow();
 
 } // namespace Vantor::EconomyClock
+
+#include <optional>
+
+namespace Vantor::EconomyClock
+{
+
+/// The active time provider's trusted UTC time; none without a time system, a provider or a known time.
+std::optional<Base::DateTime> TrustedNow();
+
+} // namespace Vantor::EconomyClock

@@ -4,6 +4,7 @@
 #include "vantor/economy/DynamicNumber.h"
 #include "vantor/economy/PurchaseProcessors.h"
 #include "vantor/economy/PurchaseSystem.h"
+#include "vantor/economy/RepeatingAwardablesSystem.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/systems/LoadableSystemTypes.h"
 #include "vantor/unlocks/LockedContentSystem.h"
@@ -26,6 +27,7 @@ void RegisterEconomyTypes()
     registry.Register<PlayFabIapRestoreSource, BaseBehaviour>("Vantor");
     LockedContentSystem::RegisterType();
     DynamicNumber::RegisterTypes();
+    RepeatingAwardablesSystem::RegisterType();
 }
 
 } // namespace Vantor
