@@ -13,6 +13,7 @@
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
+#include "vantor/save/SaveTypes.h"
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
@@ -29,6 +30,7 @@ void RegisterMoreTypes()
     registry.Register<INativeDeviceBridge>("Vantor");
     ImportMarks::MarkImportable(registry.Register<AndroidDeviceBridge, INativeDeviceBridge>("Vantor"),
                                 ImportableTypeMethod::instantiate);
+    RegisterSaveTypes();
     LocalAssetLoader::RegisterType();
     OrphanVariablesBootstrap::RegisterType();
     KnownDeviceSystem::RegisterType();

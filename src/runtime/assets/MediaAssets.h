@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/assets/Asset.h"
+#include "runtime/graphics/Texture.h"
 #include "runtime/scene/SceneTemplate.h"
 
 #include <string>
@@ -20,23 +21,6 @@ private:
     SceneTemplate m_template;
 };
 
-/// A ".png" or ".jpg" image. Its size is read from the file's header; the pixels are decoded when first asked for.
-class Texture : public Asset
-{
-public:
-    /// Raises `FormatError` for bytes that are no image.
-    Texture(std::string name, std::string bytes);
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    const std::string& EncodedBytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-    int m_width = 0;
-    int m_height = 0;
-};
-
 /// A ".wav", ".ogg" or ".mp3" sound, kept as its file's bytes.
 class AudioClip : public Asset
 {
@@ -48,7 +32,7 @@ private:
     std::string m_bytes;
 };
 
-/// Makes the kinds above known to `AssetKinds`, by suffix. The runtime's type registration calls it.
+/// Makes the kinds above and textures known to `AssetKinds`, by suffix. The runtime's type registration calls it.
 void RegisterMediaAssetKinds();
 
 } // namespace Runtime

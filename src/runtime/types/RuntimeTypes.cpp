@@ -1,6 +1,9 @@
 #include "runtime/types/RuntimeTypes.h"
 
+#include "runtime/animation/Animation.h"
 #include "runtime/assets/MediaAssets.h"
+#include "runtime/graphics/GraphicsTypes.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
 #include "runtime/video/VideoPlayer.h"
@@ -14,6 +17,9 @@ void RegisterTypes()
     registry.Register<Component>("Runtime");
     registry.Register<VideoPlayer, Component>("Runtime");
     RegisterMediaAssetKinds();
+    RegisterGraphicsTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
 }
 
 } // namespace Runtime
