@@ -10,6 +10,7 @@
 #include "vantor/messaging/CommonMessages.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
+#include "vantor/save/SaveSystem.h"
 #include "vantor/serialization/JsonConvert.h"
 #include "vantor/serialization/JsonSerializer.h"
 #include "vantor/systems/LoadableSystemTypes.h"
@@ -23,7 +24,7 @@ namespace Vantor
 
 void PurchaseSystem::RegisterType()
 {
-    ImportMarks::MarkImportable(LoadableSystemTypes::Register<PurchaseSystem, BaseBehaviour>(),
+    ImportMarks::MarkImportable(LoadableSystemTypes::Register<PurchaseSystem, BaseBehaviour, IPersistentDataSource>(),
                                 ImportableTypeMethod::findInScene);
 }
 
@@ -31,6 +32,7 @@ void PurchaseSystem::DeclareDependencies(DependencyAttributes& attributes) const
 {
     BehaviourSystem<PurchaseSystem>::DeclareDependencies(attributes);
     attributes.System<AssetLoader>();
+    attributes.System<SaveSystem>(true);
     attributes.Service<IAwarder>();
 }
 
@@ -386,6 +388,21 @@ const ScalablePurchasableTemplate* PurchaseSystem::GetScalablePurchasableTemplat
         return nullptr;
     const auto found = m_templates->find(id);
     return found == m_templates->end() ? nullptr : &found->second;
+}
+
+void PurchaseSystem::SaveData(PersistentData& persistentData)
+{
+    persistentData.SaveObject(SAVE_KEY_STATISTICS, Base::Value(StatisticsToJson()));
+    persistentData.SaveObject(SAVE_KEY_PURCHASES_PER_TAG, Base::Value(TagsToJson()));
+    persistentData.SaveObject(SAVE_KEY_IAP_TRANSACTIONS, Base::Value(TransactionsToJson()));
+}
+
+PersistentLoadResolution PurchaseSystem::LoadData(PersistentData& persistentData)
+{
+    LoadStatistics(persistentData.LoadObject<boost::json::value>(SAVE_KEY_STATISTICS, boost::json::array()));
+    LoadTags(persistentData.LoadObject<boost::json::value>(SAVE_KEY_PURCHASES_PER_TAG, boost::json::object()));
+    LoadTransactions(persistentData.LoadObject<boost::json::value>(SAVE_KEY_IAP_TRANSACTIONS, boost::json::array()));
+    return PersistentLoadResolution::successful;
 }
 
 boost::json::value PurchaseSystem::StatisticsToJson() const

@@ -3,6 +3,7 @@
 #include "vantor/economy/AwardableService.h"
 #include "vantor/economy/PurchaseInterfaces.h"
 #include "vantor/messaging/Messenger.h"
+#include "vantor/save/IPersistentDataSource.h"
 #include "vantor/systems/BehaviourSystem.h"
 
 #include <boost/describe/class.hpp>
@@ -21,7 +22,10 @@ namespace Vantor
 /// accepts its cost, awards the contents, counts purchases per purchasable and per tag, keeps the in-app transaction
 /// records, and tells "purchaseStarted" and "purchaseFinished". Whatever goes wrong inside a purchase, even an error
 /// that escapes a processor, a handler or a listener, leaves the system free for the next one.
-class PurchaseSystem : public BehaviourSystem<PurchaseSystem>, public IPurchasableProvider, public IMessageObserver
+class PurchaseSystem : public BehaviourSystem<PurchaseSystem>,
+                       public IPurchasableProvider,
+                       public IPersistentDataSource,
+                       public IMessageObserver
 {
 public:
     static constexpr std::string_view MESSAGE_PURCHASE_STARTED = "purchaseStarted";
@@ -84,6 +88,11 @@ public:
     virtual void RecordIapTransaction(const PurchaseResult& purchaseResult);
     virtual void RecordIapTransaction(const IapTransactionRecord& transactionRecord);
     virtual bool ShouldIncrementBuyStatistics(const PurchaseResult& purchaseResult) const;
+
+    /// The counters, the tag counts and the transaction records.
+    void SaveData(PersistentData& persistentData) override;
+    /// Always successful; missing entries read as empty.
+    PersistentLoadResolution LoadData(PersistentData& persistentData) override;
 
     /// The save entries as JSON trees, and back; a loaded list's null entries and entries without an id are passed
     /// over.

@@ -7,6 +7,8 @@
 #include "vantor/economy/EconomyClock.h"
 #include "vantor/economy/PurchaseSystem.h"
 #include "vantor/messaging/Messenger.h"
+#include "vantor/save/SaveSystem.h"
+#include "vantor/serialization/JsonConvert.h"
 #include "vantor/systems/LoadableSystemTypes.h"
 
 #include <boost/json.hpp>
@@ -20,6 +22,39 @@ namespace Vantor
 void RepeatingAwardablesSystem::RegisterType()
 {
     LoadableSystemTypes::Register<RepeatingAwardablesSystem, BaseBehaviour>();
+}
+
+void RepeatingAwardablesSystem::DeclareDependencies(DependencyAttributes& attributes) const
+{
+    BehaviourSystemWithExplicitDependencies<RepeatingAwardablesSystem>::DeclareDependencies(attributes);
+    attributes.System<SaveSystem>();
+}
+
+void RepeatingAwardablesSystem::Start()
+{
+    BehaviourSystemWithExplicitDependencies<RepeatingAwardablesSystem>::Start();
+    if (const auto saves = SaveSystem::instance(); saves && SaveSystem::exists())
+        saves->RegisterDataSource(Base::Share<IPersistentDataSource>(*this));
+}
+
+void RepeatingAwardablesSystem::SaveData(PersistentData& persistentData)
+{
+    persistentData.SaveObject(SAVE_KEY_REPEATING_GROUP, Base::Value(GroupsToJson()));
+    persistentData.SaveObject(SAVE_KEY_LAST_EVALUATED_TIME, Base::Value(m_lastEvaluatedTime));
+}
+
+PersistentLoadResolution RepeatingAwardablesSystem::LoadData(PersistentData& persistentData)
+{
+    LoadGroups(persistentData.LoadObject<boost::json::value>(SAVE_KEY_REPEATING_GROUP, boost::json::array()));
+    // Read by hand, so that a UTC time keeps its ticks whatever the device's zone.
+    const auto stored = persistentData.LoadObject<Base::Value>(SAVE_KEY_LAST_EVALUATED_TIME, Base::Value());
+    if (stored.Is<Base::DateTime>())
+        m_lastEvaluatedTime = stored.Get<Base::DateTime>();
+    else if (stored.Is<std::string>())
+        m_lastEvaluatedTime = JsonConvert::ParseIsoDate(stored.Get<std::string>()).value_or(Base::DateTime());
+    else
+        m_lastEvaluatedTime = {};
+    return PersistentLoadResolution::successful;
 }
 
 void RepeatingAwardablesSystem::InitializeSystem()

@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "vantor/economy/Awardable.h"
+#include "vantor/save/IPersistentDataSource.h"
 #include "vantor/systems/BehaviourSystem.h"
 
 #include <boost/describe/class.hpp>
@@ -46,7 +47,8 @@ public:
 /// each payout with "repeatingAwardablesPayout" ("group", "cycles"); a listener of the game grants the items. The
 /// groups and the time of the last evaluation travel in the save, so time away from the game is paid on return.
 /// Without an earlier time, the first evaluation only notes the time: it pays nothing.
-class RepeatingAwardablesSystem : public BehaviourSystemWithExplicitDependencies<RepeatingAwardablesSystem>
+class RepeatingAwardablesSystem : public BehaviourSystemWithExplicitDependencies<RepeatingAwardablesSystem>,
+                                  public IPersistentDataSource
 {
 public:
     static constexpr std::string_view MESSAGE_REPEATING_AWARDABLES_PAYOUT = "repeatingAwardablesPayout";
@@ -68,7 +70,13 @@ public:
     bool exceededCyclesAreLostDefault = true;
     std::int32_t maxCyclesDuringPayoutDefault = 1;
 
+    void DeclareDependencies(DependencyAttributes& attributes) const override;
     void InitializeSystem() override;
+
+    /// The groups and the time of the last evaluation, in UTC.
+    void SaveData(PersistentData& persistentData) override;
+    /// Replaces both; always successful.
+    PersistentLoadResolution LoadData(PersistentData& persistentData) override;
 
     /// Built from a query ("fromPurchasable?id=...&cycleDuration=60&cycles=3"), not registered; none, logged, for an
     /// unknown query, an unknown purchasable or a cycle that is not finite and above 0.
@@ -89,6 +97,7 @@ public:
     void SetLastEvaluatedTime(Base::DateTime time) { m_lastEvaluatedTime = time; }
 
 protected:
+    void Start() override;
     void Update() override;
     virtual void AdvanceGroup(RepeatingAwardableGroup& group, double secondsElapsed);
     virtual std::shared_ptr<RepeatingAwardableGroup>

@@ -3,6 +3,8 @@
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/unlocks/ContentLock.h"
 
+#include <boost/json.hpp>
+
 #include <string>
 
 namespace Vantor
@@ -11,7 +13,7 @@ namespace Vantor
 void LockedContentSystem::RegisterType()
 {
     auto& registry = Runtime::TypeRegistry::Instance();
-    ImportMarks::MarkImportable(registry.Register<LockedContentSystem, BaseBehaviour>("Vantor"),
+    ImportMarks::MarkImportable(registry.Register<LockedContentSystem, BaseBehaviour, IPersistentDataSource>("Vantor"),
                                 ImportableTypeMethod::findInScene);
     registry.Register<ContentLock, BaseBehaviour>("Vantor");
 }
@@ -116,6 +118,43 @@ void LockedContentSystem::RemoveContentIDsWithPrefix(std::string_view prefix)
 {
     RemoveContentIDsWithPrefix(prefix, m_unlocked);
     RemoveContentIDsWithPrefix(prefix, m_temporarilyLocked);
+}
+
+namespace
+{
+
+boost::json::value ListOf(const LockedContentSystem::ContentSet& set)
+{
+    boost::json::array list;
+    list.reserve(set.size());
+    for (const auto& id : set)
+        list.push_back(boost::json::value(id.ToString()));
+    return list;
+}
+
+LockedContentSystem::ContentSet SetOf(const boost::json::value& json)
+{
+    LockedContentSystem::ContentSet set;
+    if (const auto* list = json.if_array())
+        for (const auto& id : *list)
+            if (id.is_string())
+                set.insert(HashedString(std::string_view(id.as_string())));
+    return set;
+}
+
+} // namespace
+
+void LockedContentSystem::SaveData(PersistentData& persistentData)
+{
+    persistentData.SaveObject(SAVE_KEY_UNLOCKED_CONTENT_IDS, Base::Value(ListOf(m_unlocked)));
+    persistentData.SaveObject(SAVE_KEY_TEMP_LOCKED_CONTENT_IDS, Base::Value(ListOf(m_temporarilyLocked)));
+}
+
+PersistentLoadResolution LockedContentSystem::LoadData(PersistentData& persistentData)
+{
+    m_unlocked = SetOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_UNLOCKED_CONTENT_IDS, {}));
+    m_temporarilyLocked = SetOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_TEMP_LOCKED_CONTENT_IDS, {}));
+    return PersistentLoadResolution::successful;
 }
 
 void LockedContentSystem::TellChange(const HashedString& contentID)

@@ -2,6 +2,7 @@
 
 #include "vantor/core/BehaviourSingleton.h"
 #include "vantor/messaging/Messenger.h"
+#include "vantor/save/IPersistentDataSource.h"
 
 #include <tsl/ordered_set.h>
 
@@ -14,7 +15,9 @@ namespace Vantor
 /// paths; "*" stands for everything and an id ending in "/*" for a category ("weapons/*"). Any other id is a plain
 /// id, even one that holds a '*'. Changes come by call or by the request messages, and each one is told with
 /// "contentStateChanged". Both sets travel in the save.
-class LockedContentSystem : public BehaviourSingleton<LockedContentSystem>, public IMessageObserver
+class LockedContentSystem : public BehaviourSingleton<LockedContentSystem>,
+                            public IPersistentDataSource,
+                            public IMessageObserver
 {
 public:
     using ContentSet = tsl::ordered_set<HashedString, HashedString::Hasher>;
@@ -39,6 +42,11 @@ public:
     virtual void TemporarilyLockContent(const HashedString& contentID);
     /// Drops, silently, every id of both sets that starts with the prefix.
     virtual void RemoveContentIDsWithPrefix(std::string_view prefix);
+
+    /// Both sets as lists of ids, in their order.
+    void SaveData(PersistentData& persistentData) override;
+    /// Replaces both sets; tells no change. Always successful.
+    PersistentLoadResolution LoadData(PersistentData& persistentData) override;
 
     /// The id itself, "*", or a category probe at any of the id's '/'.
     static bool IsContentIDInList(const HashedString& contentID, const ContentSet& set);
