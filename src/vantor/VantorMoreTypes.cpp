@@ -8,6 +8,7 @@
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
+#include "vantor/economy/EconomyTypes.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
@@ -48,6 +49,7 @@ void RegisterMoreTypes()
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
+    RegisterEconomyTypes();
 }
 
 } // namespace Vantor
