@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/assets/Asset.h"
+#include "runtime/audio/AudioClip.h"
 #include "runtime/scene/SceneTemplate.h"
 
 #include <string>
@@ -35,17 +36,6 @@ private:
     std::string m_bytes;
     int m_width = 0;
     int m_height = 0;
-};
-
-/// A ".wav", ".ogg" or ".mp3" sound, kept as its file's bytes.
-class AudioClip : public Asset
-{
-public:
-    AudioClip(std::string name, std::string bytes) : Asset(std::move(name)), m_bytes(std::move(bytes)) {}
-    const std::string& EncodedBytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
 };
 
 /// Makes the kinds above known to `AssetKinds`, by suffix. The runtime's type registration calls it.
