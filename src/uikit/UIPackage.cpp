@@ -2,12 +2,14 @@
 
 #include "base/Json.h"
 #include "base/ScopeExit.h"
+#include "runtime/Application.h"
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/Resources.h"
 #include "runtime/io/Log.h"
 #include "runtime/types/JsonFields.h"
 #include "uikit/GList.h"
 #include "uikit/GLoader.h"
+#include "uikit/Stage.h"
 
 #include <map>
 
@@ -252,6 +254,43 @@ std::shared_ptr<GComponent> UIPackage::CreateObject(std::string_view package, st
 {
     const auto found = GetByName(package);
     return found ? found->CreateComponent(component) : nullptr;
+}
+
+namespace
+{
+// Builds on the first stage step after the frame of the request, as the kit's asynchronous creation does.
+class Creation : public Ticker
+{
+public:
+    Creation(std::string package, std::string component, std::function<void(const std::shared_ptr<GObject>&)> done)
+        : m_package(std::move(package)),
+          m_component(std::move(component)),
+          m_done(std::move(done)),
+          m_frame(Runtime::Application::Current().GetClock().FrameCount())
+    {}
+
+    bool Tick(double) override
+    {
+        if (Runtime::Application::Current().GetClock().FrameCount() <= m_frame)
+            return true;
+        const auto done = std::exchange(m_done, nullptr);
+        if (done)
+            done(UIPackage::CreateObject(m_package, m_component));
+        return false;
+    }
+
+private:
+    std::string m_package;
+    std::string m_component;
+    std::function<void(const std::shared_ptr<GObject>&)> m_done;
+    std::int64_t m_frame;
+};
+} // namespace
+
+void UIPackage::CreateObjectAsync(std::string package, std::string component,
+                                  std::function<void(const std::shared_ptr<GObject>&)> done)
+{
+    Stage::inst()->Add(std::make_shared<Creation>(std::move(package), std::move(component), std::move(done)));
 }
 
 std::shared_ptr<GComponent> UIPackage::CreateObjectFromURL(std::string_view url)

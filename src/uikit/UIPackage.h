@@ -5,6 +5,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     static std::string GetItemURL(std::string_view package, std::string_view item);
     /// A new component of a loaded package, or none.
     static std::shared_ptr<GComponent> CreateObject(std::string_view package, std::string_view component);
+    /// The same, handed to `done` on a later frame (none then, when the package or the component is missing).
+    static void CreateObjectAsync(std::string package, std::string component,
+                                  std::function<void(const std::shared_ptr<GObject>&)> done);
     /// The component that "ui://<package>/<component>" names, or none.
     static std::shared_ptr<GComponent> CreateObjectFromURL(std::string_view url);
     /// Every loaded package, by name.
