@@ -12,10 +12,12 @@ void BindAll(Script::State& state)
     BindNetwork(state);
     BindAssets(state);
     BindSound(state);
+    BindWorld(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
+    BindPresentation(state);
 }
 
 } // namespace Bindings
