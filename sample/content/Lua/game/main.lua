@@ -30,6 +30,7 @@ local function nameOf(enumeration, value)
 end
 
 local function play()
+    require("game.music").Start()
     facade.ResourceManager:LoadTextAssetAsync("greeting", "greetings", {"hello"}, nil, false)
     local sdk = CorvaneEngine.SdkManager.Instance
     if sdk:IsOnceLanch() then
