@@ -5,6 +5,8 @@
 -- messages and end the run.
 local facade = CorvaneEngine.Facade.SharedInstance()
 local Updater = CorvaneEngine.Updater
+-- Required now: the script bundles are let go once the start-up has run.
+local music = require("game.music")
 local ticks = 0
 local LEVELS = 2
 local results = 0
@@ -30,7 +32,7 @@ local function nameOf(enumeration, value)
 end
 
 local function play()
-    require("game.music").Start()
+    music.Start()
     facade.ResourceManager:LoadTextAssetAsync("greeting", "greetings", {"hello"}, nil, false)
     local sdk = CorvaneEngine.SdkManager.Instance
     if sdk:IsOnceLanch() then
