@@ -8,6 +8,7 @@
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
+#include "vantor/economy/EconomyTypes.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
@@ -16,6 +17,9 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTrackerPreferences.h"
+#include "vantor/time/TimeSystem.h"
+#include "vantor/time/TimeWindowRules.h"
 
 namespace Vantor
 {
@@ -42,6 +46,10 @@ void RegisterMoreTypes()
     LocalizationSystem::RegisterType();
     CultureSetter::RegisterType();
     AwardableServiceBootstrap::RegisterType();
+    TimeSystem::RegisterType();
+    TimeWindowRules::RegisterTypes();
+    ContinuousTimeTrackerPreferences::RegisterType();
+    RegisterEconomyTypes();
 }
 
 } // namespace Vantor
