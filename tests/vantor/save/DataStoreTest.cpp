@@ -229,6 +229,9 @@ TEST_F(DataStoreTest, CutAndFlippedFilesNeverCrashAndNeverReadAsAnotherSave)
         const auto read = store->GetStoredData();
         EXPECT_EQ(read, nullptr) << "cut to " << length;
     }
+    // Text that no packaging step accepts reaches the JSON reader as it is, however deep it nests.
+    folder.Write("home/files/saveData.dat", std::string(1'000'000, '['));
+    EXPECT_EQ(store->GetStoredData(), nullptr);
     for (std::size_t at = 0; at < good.size(); ++at)
         for (const unsigned char bit : {0x01, 0x20, 0x80})
         {
