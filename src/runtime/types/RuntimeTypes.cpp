@@ -3,6 +3,7 @@
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
+#include "runtime/ui/UiTypes.h"
 #include "runtime/video/VideoPlayer.h"
 
 namespace Runtime
@@ -14,6 +15,7 @@ void RegisterTypes()
     registry.Register<Component>("Runtime");
     registry.Register<VideoPlayer, Component>("Runtime");
     RegisterMediaAssetKinds();
+    RegisterUiTypes();
 }
 
 } // namespace Runtime
