@@ -18,6 +18,7 @@
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/TimeSystem.h"
 #include "vantor/time/TimeWindowRules.h"
+#include "vantor/ui/VantorUiTypes.h"
 
 namespace Vantor
 {
@@ -46,6 +47,7 @@ void RegisterMoreTypes()
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
+    RegisterUiTypes();
 }
 
 } // namespace Vantor
