@@ -8,10 +8,12 @@
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
+#include "vantor/economy/EconomyTypes.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
+#include "vantor/save/SaveTypes.h"
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
@@ -32,6 +34,7 @@ void RegisterMoreTypes()
     registry.Register<INativeDeviceBridge>("Vantor");
     ImportMarks::MarkImportable(registry.Register<AndroidDeviceBridge, INativeDeviceBridge>("Vantor"),
                                 ImportableTypeMethod::instantiate);
+    RegisterSaveTypes();
     LocalAssetLoader::RegisterType();
     OrphanVariablesBootstrap::RegisterType();
     KnownDeviceSystem::RegisterType();
@@ -47,6 +50,7 @@ void RegisterMoreTypes()
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
+    RegisterEconomyTypes();
     RegisterUiTypes();
 }
 
