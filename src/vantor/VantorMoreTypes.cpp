@@ -17,6 +17,7 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTracker.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/TimeSystem.h"
 #include "vantor/time/TimeWindowRules.h"
@@ -50,6 +51,7 @@ void RegisterMoreTypes()
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
+    ContinuousTimeTracker::RegisterType();
     RegisterEconomyTypes();
     RegisterUiTypes();
 }
