@@ -7,6 +7,8 @@ namespace Vantor::EconomyClock
 
 /// The device clock in local time, as the purchase counters and letters record it.
 Base::DateTime LocalNow();
+/// The device zone's offset from UTC now.
+Base::TimeSpan LocalOffset();
 
 } // namespace Vantor::EconomyClock
 
