@@ -17,6 +17,9 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTrackerPreferences.h"
+#include "vantor/time/TimeSystem.h"
+#include "vantor/time/TimeWindowRules.h"
 
 namespace Vantor
 {
@@ -43,6 +46,9 @@ void RegisterMoreTypes()
     LocalizationSystem::RegisterType();
     CultureSetter::RegisterType();
     AwardableServiceBootstrap::RegisterType();
+    TimeSystem::RegisterType();
+    TimeWindowRules::RegisterTypes();
+    ContinuousTimeTrackerPreferences::RegisterType();
     RegisterEconomyTypes();
 }
 

@@ -19,10 +19,7 @@ void RegisterMediaAssetKinds()
         AssetKinds::Register(suffix, [](std::string name, std::string bytes) -> std::shared_ptr<Asset> {
             return std::make_shared<Texture>(std::move(name), std::move(bytes));
         });
-    for (const char* suffix : {".wav", ".ogg", ".mp3"})
-        AssetKinds::Register(suffix, [](std::string name, std::string bytes) -> std::shared_ptr<Asset> {
-            return std::make_shared<AudioClip>(std::move(name), std::move(bytes));
-        });
+    RegisterAudioAssetKinds();
 }
 
 } // namespace Runtime

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/assets/Asset.h"
+#include "runtime/audio/AudioClip.h"
 #include "runtime/graphics/Texture.h"
 #include "runtime/scene/SceneTemplate.h"
 
@@ -21,18 +22,8 @@ private:
     SceneTemplate m_template;
 };
 
-/// A ".wav", ".ogg" or ".mp3" sound, kept as its file's bytes.
-class AudioClip : public Asset
-{
-public:
-    AudioClip(std::string name, std::string bytes) : Asset(std::move(name)), m_bytes(std::move(bytes)) {}
-    const std::string& EncodedBytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
-/// Makes the kinds above and textures known to `AssetKinds`, by suffix. The runtime's type registration calls it.
+/// Makes the kinds above, textures and sounds known to `AssetKinds`, by suffix. The runtime's type registration
+/// calls it.
 void RegisterMediaAssetKinds();
 
 } // namespace Runtime
