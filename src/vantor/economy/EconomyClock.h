@@ -2,6 +2,8 @@
 
 #include "base/DateTime.h"
 
+#include <optional>
+
 namespace Vantor::EconomyClock
 {
 
@@ -9,13 +11,6 @@ namespace Vantor::EconomyClock
 Base::DateTime LocalNow();
 /// The device zone's offset from UTC now.
 Base::TimeSpan LocalOffset();
-
-} // namespace Vantor::EconomyClock
-
-#include <optional>
-
-namespace Vantor::EconomyClock
-{
 
 /// The active time provider's trusted UTC time; none without a time system, a provider or a known time.
 std::optional<Base::DateTime> TrustedNow();
