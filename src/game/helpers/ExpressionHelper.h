@@ -9,8 +9,10 @@
 
 namespace Runtime
 {
+class SceneObject;
+class Shader;
 class WebRequest;
-}
+} // namespace Runtime
 
 namespace UiKit
 {
@@ -71,6 +73,69 @@ public:
     /// The same for host code: `ac` receives the texture or none.
     static void GetAssetsUiTextureByUrl(const std::string& url,
                                         std::function<void(const std::shared_ptr<UiKit::NTexture>&)> ac);
+
+    // Materials and shaders on characters (ExpressionHelperMaterials.cpp). The rim pair works on each renderer's
+    // shared materials, the matcap pair on its own copies, so that other objects' materials stay as they are.
+
+    /// Looked up through the GUI manager on first use and kept.
+    static inline std::shared_ptr<Runtime::Shader> RIM_SHADER;
+    static constexpr const char* RIM_SHADER_NAME = "Transparent/Rim";
+    static inline std::string RIM_MAT_NAME = "rim_mat";
+    static inline std::string MAT_CAP_SHADER_NAME = "MatCap/Mask/Bumped/Textured Multiply";
+    static inline std::string MAT_CAP_XRAYEFFECT_SHADER_NAME = "MatCap/Mask/TexturedMultiplyXRayEffect";
+
+    static void SetPlayerXRayShaderName(const std::string& name, const std::string& xrayname);
+    /// Appends a new rim material of its own to each enabled renderer under `obj`; nothing without the rim shader.
+    static void AddRimMaterials(Runtime::SceneObject* obj);
+    /// Removes the last shared material of each enabled renderer under `obj` when it is named `RIM_MAT_NAME`.
+    static void RemoveRimMaterials(Runtime::SceneObject* obj);
+    /// Gives the own copies on the matcap shader the x-ray shader; a shader that is not found changes nothing.
+    static void ReplaceMatCapXRayEffectShader(Runtime::SceneObject* obj);
+    static void RestoreMatCapShader(Runtime::SceneObject* obj);
+
+    // Animation and effects (ExpressionHelperWorld.cpp). Each reaches inactive descendants too, but for the animator
+    // play, and does nothing without an object.
+
+    static void SetAnimatorEnable(Runtime::SceneObject* go, bool enable);
+    static void PauseAnimator(Runtime::SceneObject* go, bool pause);
+    /// Plays state hash 0 on the animators of the active objects under `go`.
+    static void ObjectAllAnimatorPlay(Runtime::SceneObject* go);
+    /// Clears each system with its children, then plays or stops it.
+    static void SetParticleSystemEnable(Runtime::SceneObject* go, bool enable);
+    static void PauseParticleSystem(Runtime::SceneObject* go, bool pause);
+    /// Builds each skeletal animation's state again, or clears all its tracks.
+    static void SetSkeletonAnim(Runtime::SceneObject* go, bool enable);
+    static void PauseSkeletonAnim(Runtime::SceneObject* go, bool pause);
+    static void PauseSkillAnimatorAndPs(Runtime::SceneObject* go, bool pause);
+    static void SetSkillAnimatorAndPs(Runtime::SceneObject* go, bool enable);
+    /// Switches off every cloth on the active objects; `type` is not read.
+    static void CloseMainCameraEffect(int type);
+
+    // Scene objects by name (ExpressionHelperWorld.cpp): a name is looked up among the active objects.
+
+    static inline std::string SCENE_ROOT_NAME = "scene_root";
+    static void SetSceneRootObjName(const std::string& name) { SCENE_ROOT_NAME = name; }
+    static Runtime::SceneObject* GetSceneRootObj();
+    static Runtime::SceneObject* GetObjByName(const std::string& rootname);
+    /// The first object of that name under the root, inactive ones included, the root first.
+    static Runtime::SceneObject* GetChildObjByName(const std::string& rootname, const std::string& name);
+    /// Every object under the root, inactive ones and the root included, whose name is `name`, contains it or
+    /// starts with it, is switched; all are found before any is.
+    static void SetObjsActiveByFullName(const std::string& rootname, const std::string& name, bool isActive);
+    static void SetObjsActiveByContainName(const std::string& rootname, const std::string& name, bool isActive);
+    static void SetObjsActiveByContainName(Runtime::SceneObject* root, const std::string& name, bool isActive);
+    static void SetObjsActiveByBeginName(const std::string& rootname, const std::string& name, bool isActive);
+    static void SetObjsActiveByBeginName(Runtime::SceneObject* root, const std::string& name, bool isActive);
+    static void SetLightMapDataValue() {}
+
+    // Miscellaneous (ExpressionHelperWorld.cpp).
+
+    /// The absolute name hash of the first network interface's hardware address; 0 without one.
+    static std::int32_t GetUniID();
+    /// Collects Lua's garbage, empties the sound manager's clip cache and collects again.
+    static void CleanUp();
+    /// Makes the scene object "SdkManager" with an SDK manager on it, unless an active one exists.
+    static void AddSdkTargetObj();
 };
 
 } // namespace Game

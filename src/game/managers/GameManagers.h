@@ -8,6 +8,8 @@
 #include "game/sdk/GameSdkManager.h"
 #include "script/Reference.h"
 
+#include <glm/vec3.hpp>
+
 #include <string>
 #include <vector>
 
@@ -27,8 +29,27 @@ class GameLogManager : public CorvaneEngine::LogManager
 class GameSceneManager : public CorvaneEngine::SceneManager
 {};
 
+/// Sets the main camera up for the game's world and adds camera, layer and sprite helpers. Camera operations do
+/// nothing without a camera on the main camera object.
 class GameObjectManager : public CorvaneEngine::ObjectManager
-{};
+{
+public:
+    /// Far clip plane 150, a field of view of 35 degrees on screens narrower than 0.45 of their height and 40 on the
+    /// others, the game's layers in the culling mask and an opaque black background.
+    bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
+    void SetCameraFieldView(int value);
+    void SetCameraSize(float value, int far, int near);
+    /// One critically damped step toward `targetPosition` over `smoothTime`, with this frame's game time and no
+    /// speed limit; the velocity carries over to the next call.
+    glm::vec3 CameraPositionSmoothDamp(const glm::vec3& position, const glm::vec3& targetPosition, float smoothTime);
+    /// Puts the object of every renderer on `obj` and its active descendants on `layer`.
+    void ChangeAllLayer(Runtime::SceneObject* obj, int layer);
+    /// Sets the drawn size of the object's sprite renderer, when it differs.
+    void ChangeSpriteSize(Runtime::SceneObject* obj, float width, float height);
+
+private:
+    glm::vec3 m_cameraSmoothVelocity{0.0f};
+};
 
 class GameTouchManager : public CorvaneEngine::TouchManager
 {};
