@@ -1,6 +1,8 @@
 #pragma once
 
+#include "uikit/GLoader.h"
 #include "uikit/GObject.h"
+#include "uikit/Transition.h"
 
 #include <memory>
 #include <string_view>
@@ -27,6 +29,8 @@ public:
     }
     void AddController(std::shared_ptr<Controller> controller) { m_controllers.push_back(std::move(controller)); }
     std::shared_ptr<Controller> GetController(std::string_view name) const;
+    void AddTransition(std::shared_ptr<Transition> transition) { m_transitions.push_back(std::move(transition)); }
+    std::shared_ptr<Transition> GetTransition(std::string_view name) const;
 
     /// A new size, passed on to the children that follow it.
     void Resize(float width, float height);
@@ -40,6 +44,7 @@ private:
 
     std::vector<std::shared_ptr<GObject>> m_children;
     std::vector<std::shared_ptr<Controller>> m_controllers;
+    std::vector<std::shared_ptr<Transition>> m_transitions;
 };
 
 } // namespace UiKit

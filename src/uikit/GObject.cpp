@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "uikit/GComponent.h"
+#include "uikit/GList.h"
 
 #include <algorithm>
 
@@ -45,6 +46,7 @@ void GObject::Dispose()
         component->DisposeChildren();
     if (m_parent)
         m_parent->RemoveChild(*this);
+    OnDispose();
 }
 
 void GProgressBar::SetValue(double value)
@@ -52,10 +54,28 @@ void GProgressBar::SetValue(double value)
     m_value = std::clamp(value, 0.0, m_max);
 }
 
-void GButton::PerformClick()
+void GObject::PerformClick()
 {
-    if (IsShown())
-        m_onClick.Raise();
+    if (!IsShown())
+        return;
+    const auto self = std::static_pointer_cast<GObject>(shared_from_this());
+    m_onClick.Call();
+    // The nearest list above hears a click on its item, or on anything inside it.
+    for (GObject* child = this; child->m_parent && child->IsAlive(); child = child->m_parent)
+        if (auto* list = dynamic_cast<GList*>(child->m_parent))
+        {
+            list->DispatchItemClick(std::static_pointer_cast<GObject>(child->shared_from_this()));
+            break;
+        }
+}
+
+void GGraph::DrawRect(float width, float height, int lineSize, glm::vec4 lineColor, glm::vec4 fillColor)
+{
+    SetSize(width, height);
+    m_lineSize = lineSize;
+    m_lineColor = lineColor;
+    m_fillColor = fillColor;
+    m_rect = true;
 }
 
 void Controller::SetSelectedIndex(int index)
@@ -101,6 +121,14 @@ std::shared_ptr<Controller> GComponent::GetController(std::string_view name) con
     return nullptr;
 }
 
+std::shared_ptr<Transition> GComponent::GetTransition(std::string_view name) const
+{
+    for (const auto& transition : m_transitions)
+        if (transition->name() == name)
+            return transition;
+    return nullptr;
+}
+
 void GComponent::Resize(float width, float height)
 {
     SetSize(width, height);
@@ -131,6 +159,8 @@ std::shared_ptr<GButton> GComponent::FindShownButton(std::string_view name) cons
 
 void GComponent::DisposeChildren()
 {
+    for (const auto& transition : m_transitions)
+        transition->Stop();
     for (const auto& child : std::vector(m_children))
     {
         child->m_parent = nullptr;

@@ -2,8 +2,10 @@
 
 #include "base/Event.h"
 #include "base/Object.h"
+#include "uikit/EventListener.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <string>
@@ -42,10 +44,18 @@ public:
     void MakeFullScreen();
     bool FollowsParentSize() const { return m_followsParent; }
 
+    /// A finger's click on the element.
+    EventListener& onClick() { return m_onClick; }
+    /// What a finger does: raises the click, when the element is shown.
+    virtual void PerformClick();
+
+    /// Disposed elements read as none. Disposing a component disposes its children.
     void Dispose();
 
 protected:
     GObject() = default;
+    /// After the element was taken out of the tree.
+    virtual void OnDispose() {}
 
 private:
     friend class GComponent;
@@ -56,6 +66,26 @@ private:
     bool m_visible = true;
     bool m_followsParent = false;
     GComponent* m_parent = nullptr;
+    EventListener m_onClick{*this, "onClick"};
+};
+
+/// A drawn shape; the kit keeps what it draws.
+class GGraph : public GObject
+{
+public:
+    /// A rectangle of the element's new size: its outline's width and colour, and its fill colour (RGBA, 0 to 1).
+    void DrawRect(float width, float height, int lineSize, glm::vec4 lineColor, glm::vec4 fillColor);
+
+    int lineSize() const { return m_lineSize; }
+    glm::vec4 lineColor() const { return m_lineColor; }
+    glm::vec4 fillColor() const { return m_fillColor; }
+    bool isRect() const { return m_rect; }
+
+private:
+    int m_lineSize = 0;
+    glm::vec4 m_lineColor{0.0f};
+    glm::vec4 m_fillColor{0.0f};
+    bool m_rect = false;
 };
 
 /// A text on screen.
@@ -84,32 +114,16 @@ private:
     double m_max = 100;
 };
 
-/// Shows whatever an item address names ("ui://package/item", a file or a texture url).
-class GLoader : public GObject
-{
-public:
-    const std::string& url() const { return m_url; }
-    void SetUrl(std::string url) { m_url = std::move(url); }
-
-private:
-    std::string m_url;
-};
-
-/// A button: its title, and the listeners that a click calls, in the order in which they were added.
+/// A button: its title. A click calls its `onClick` listeners in the order in which they were added; one that
+/// raises stops the click there and the error reaches the clicker.
 class GButton : public GObject
 {
 public:
     const std::string& title() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
 
-    /// The click's listeners. A listener that raises stops the click there and the error reaches the clicker.
-    Base::Event<>& onClick() { return m_onClick; }
-    /// What a finger does: calls the listeners, when the button is shown.
-    void PerformClick();
-
 private:
     std::string m_title;
-    Base::Event<> m_onClick;
 };
 
 /// The pages of a component, one selected at a time (the layouts of a message box, say).

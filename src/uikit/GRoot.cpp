@@ -3,6 +3,9 @@
 #include "runtime/Application.h"
 #include "runtime/io/Input.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace UiKit
 {
 
@@ -39,8 +42,45 @@ std::shared_ptr<GRoot> GRoot::inst()
     return root;
 }
 
+void GRoot::SetContentScaleFactor(int designResolutionX, int designResolutionY, ScreenMatchMode mode)
+{
+    float screenWidth = width() * s_contentScaleFactor;
+    float screenHeight = height() * s_contentScaleFactor;
+    if (Runtime::Application::Exists())
+    {
+        const auto& device = Runtime::Application::Current().Device();
+        screenWidth = static_cast<float>(device.screenWidth);
+        screenHeight = static_cast<float>(device.screenHeight);
+    }
+    float factor = 1.0f;
+    if (designResolutionX > 0 && designResolutionY > 0)
+    {
+        auto designX = static_cast<float>(designResolutionX);
+        auto designY = static_cast<float>(designResolutionY);
+        if ((screenWidth > screenHeight) != (designX > designY))
+            std::swap(designX, designY);
+        switch (mode)
+        {
+        case ScreenMatchMode::MatchWidthOrHeight:
+            factor = std::min(screenWidth / designX, screenHeight / designY);
+            break;
+        case ScreenMatchMode::MatchWidth:
+            factor = screenWidth / designX;
+            break;
+        case ScreenMatchMode::MatchHeight:
+            factor = screenHeight / designY;
+            break;
+        }
+        if (!(factor > 0))
+            factor = 1.0f;
+    }
+    s_contentScaleFactor = factor;
+    Resize(screenWidth / factor, screenHeight / factor);
+}
+
 void GRoot::Reset()
 {
+    s_contentScaleFactor = 1.0f;
     if (auto root = std::exchange(Root(), nullptr))
         root->Dispose();
 }

@@ -1,9 +1,15 @@
 #include "uikit/UIPackage.h"
 
 #include "base/Json.h"
+#include "base/ScopeExit.h"
+#include "runtime/Application.h"
+#include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/Resources.h"
 #include "runtime/io/Log.h"
 #include "runtime/types/JsonFields.h"
+#include "uikit/GList.h"
+#include "uikit/GLoader.h"
+#include "uikit/Stage.h"
 
 #include <map>
 
@@ -40,6 +46,17 @@ void Fill(GComponent& component, const boost::json::object& description)
             component.AddController(
                 std::make_shared<Controller>(Member<std::string>(each, "name", ""), Member<int>(each, "pages", 1)));
         }
+    if (const auto* transitions = description.if_contains("transitions"))
+        for (const auto& transition : transitions->as_array())
+        {
+            const auto& each = transition.as_object();
+            std::map<std::string, double> labels;
+            if (const auto* marks = each.if_contains("labels"))
+                for (const auto& [label, at] : marks->as_object())
+                    labels[std::string(label)] = Runtime::FromJson<double>(at);
+            component.AddTransition(std::make_shared<Transition>(
+                Member<std::string>(each, "name", ""), Member<double>(each, "duration", 0), std::move(labels)));
+        }
 }
 
 std::shared_ptr<GObject> Build(const boost::json::object& description)
@@ -67,9 +84,22 @@ std::shared_ptr<GObject> Build(const boost::json::object& description)
     }
     else if (type == "loader")
     {
-        auto loader = std::make_shared<GLoader>();
+        auto loader = UIObjectFactory::NewLoader();
         loader->SetUrl(Member<std::string>(description, "url", ""));
         object = loader;
+    }
+    else if (type == "list" || type == "tree")
+    {
+        std::shared_ptr<GList> list;
+        if (type == "tree")
+            list = std::make_shared<GTree>();
+        else
+            list = std::make_shared<GList>();
+        list->SetDefaultItem(Member<std::string>(description, "defaultItem", ""));
+        Fill(*list, description);
+        if (type == "list")
+            list->SetNumItems(Member<int>(description, "items", 0));
+        object = list;
     }
     else if (type == "component" || type == "graph")
     {
@@ -90,8 +120,8 @@ std::shared_ptr<GObject> Build(const boost::json::object& description)
 
 } // namespace
 
-UIPackage::UIPackage(std::string name, boost::json::object description)
-    : m_name(std::move(name)), m_description(std::move(description))
+UIPackage::UIPackage(std::string name, boost::json::object description, std::shared_ptr<Runtime::AssetBundle> bundle)
+    : m_name(std::move(name)), m_description(std::move(description)), m_bundle(std::move(bundle))
 {}
 
 std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::string& path)
@@ -99,34 +129,65 @@ std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::string& path)
     const std::string name = path.substr(path.rfind('/') + 1);
     if (auto loaded = GetByName(name))
         return loaded;
+    const auto text = Runtime::Resources::Load<Runtime::TextAsset>(path);
+    if (!text)
+    {
+        Runtime::Log::Error("No UI package at " + path);
+        return nullptr;
+    }
+    return Register(path, name, text->Text(), nullptr);
+}
+
+std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::shared_ptr<Runtime::AssetBundle>& bundle)
+{
+    if (!bundle || !bundle->IsAlive())
+    {
+        Runtime::Log::Error("A UI package cannot come from a bundle that is not loaded");
+        return nullptr;
+    }
+    const auto text = bundle->LoadAsset<Runtime::TextAsset>("package");
+    if (!text)
+    {
+        Runtime::Log::Error("The bundle " + bundle->Name() + " holds no UI package");
+        return nullptr;
+    }
+    return Register(bundle->Name(), bundle->Name(), text->Text(), bundle);
+}
+
+std::shared_ptr<UIPackage> UIPackage::Register(const std::string& source, const std::string& name,
+                                               std::string_view text, std::shared_ptr<Runtime::AssetBundle> bundle)
+{
     try
     {
-        const auto text = Runtime::Resources::Load<Runtime::TextAsset>(path);
-        if (!text)
-        {
-            Runtime::Log::Error("No UI package at " + path);
-            return nullptr;
-        }
-        auto json = Base::ParseJson(text->Text());
+        auto json = Base::ParseJson(text);
         if (!json.is_object() || !json.as_object().contains("components"))
             throw Base::FormatError("a package is an object with \"components\"");
-        auto package = std::make_shared<UIPackage>(Member<std::string>(json.as_object(), "name", name),
-                                                   std::move(json.as_object()));
-        // Every component must build, so that a broken package fails here and not in the middle of a screen.
+        const std::string packageName = Member<std::string>(json.as_object(), "name", name);
+        if (auto loaded = GetByName(packageName))
+            return loaded;
+        auto package = std::make_shared<UIPackage>(packageName, std::move(json.as_object()), std::move(bundle));
+        // Registered before its components are tried, so that one may name another of the same package; a broken
+        // package is dropped again here and not in the middle of a screen.
+        Loaded()[package->m_name] = package;
+        bool built = false;
+        const Base::ScopeExit drop([&] {
+            if (!built)
+                Loaded().erase(packageName);
+        });
         for (const auto& [component, _] : package->m_description.at("components").as_object())
             package->CreateComponent(component);
-        Loaded()[package->m_name] = package;
+        built = true;
         return package;
     }
     catch (const Base::Error& error)
     {
-        Runtime::Log::Error("The UI package " + path + " cannot be read: " + error.what());
+        Runtime::Log::Error("The UI package " + source + " cannot be read: " + error.what());
         return nullptr;
     }
     catch (const std::invalid_argument& error)
     {
         // Boost.JSON's accessors raise this for a member of the wrong kind.
-        Runtime::Log::Error("The UI package " + path + " cannot be read: " + error.what());
+        Runtime::Log::Error("The UI package " + source + " cannot be read: " + error.what());
         return nullptr;
     }
 }
@@ -141,14 +202,28 @@ void UIPackage::RemovePackage(std::string_view name)
 {
     if (const auto found = Loaded().find(name); found != Loaded().end())
     {
-        found->second->SetAlive(false);
+        const auto package = found->second;
         Loaded().erase(found);
+        package->SetAlive(false);
+        // The package owned its bundle since it was registered.
+        if (package->m_bundle && package->m_bundle->IsAlive())
+            package->m_bundle->Unload(true);
     }
+}
+
+std::vector<std::shared_ptr<UIPackage>> UIPackage::GetPackages()
+{
+    std::vector<std::shared_ptr<UIPackage>> packages;
+    for (const auto& [name, package] : Loaded())
+        packages.push_back(package);
+    return packages;
 }
 
 bool UIPackage::HasItem(std::string_view item) const
 {
     if (m_description.at("components").as_object().contains(item))
+        return true;
+    if (m_bundle && m_bundle->IsAlive() && m_bundle->Contains(item))
         return true;
     if (const auto* items = m_description.if_contains("items"))
         for (const auto& each : items->as_array())
@@ -179,6 +254,55 @@ std::shared_ptr<GComponent> UIPackage::CreateObject(std::string_view package, st
 {
     const auto found = GetByName(package);
     return found ? found->CreateComponent(component) : nullptr;
+}
+
+namespace
+{
+// Builds on the first stage step after the frame of the request, as the kit's asynchronous creation does.
+class Creation : public Ticker
+{
+public:
+    Creation(std::string package, std::string component, std::function<void(const std::shared_ptr<GObject>&)> done)
+        : m_package(std::move(package)),
+          m_component(std::move(component)),
+          m_done(std::move(done)),
+          m_frame(Runtime::Application::Current().GetClock().FrameCount())
+    {}
+
+    bool Tick(double) override
+    {
+        if (Runtime::Application::Current().GetClock().FrameCount() <= m_frame)
+            return true;
+        const auto done = std::exchange(m_done, nullptr);
+        if (done)
+            done(UIPackage::CreateObject(m_package, m_component));
+        return false;
+    }
+
+private:
+    std::string m_package;
+    std::string m_component;
+    std::function<void(const std::shared_ptr<GObject>&)> m_done;
+    std::int64_t m_frame;
+};
+} // namespace
+
+void UIPackage::CreateObjectAsync(std::string package, std::string component,
+                                  std::function<void(const std::shared_ptr<GObject>&)> done)
+{
+    Stage::inst()->Add(std::make_shared<Creation>(std::move(package), std::move(component), std::move(done)));
+}
+
+std::shared_ptr<GComponent> UIPackage::CreateObjectFromURL(std::string_view url)
+{
+    constexpr std::string_view scheme = "ui://";
+    if (!url.starts_with(scheme))
+        return nullptr;
+    url.remove_prefix(scheme.size());
+    const auto slash = url.find('/');
+    if (slash == std::string_view::npos)
+        return nullptr;
+    return CreateObject(url.substr(0, slash), url.substr(slash + 1));
 }
 
 } // namespace UiKit

@@ -4,6 +4,7 @@
 // them by the names "__DeviceManager" and so on, which C++ keeps for itself.
 
 #include "corvane/core/Managers.h"
+#include "game/managers/GameGuiManager.h"
 #include "game/sdk/GameSdkManager.h"
 #include "script/Reference.h"
 
@@ -80,9 +81,6 @@ class GameDatabaseManager : public CorvaneEngine::DatabaseManager
 {};
 
 class GameDatastreamManager : public CorvaneEngine::DatastreamManager
-{};
-
-class GameGuiManager : public CorvaneEngine::GuiManager
 {};
 
 /// Adds the template loader that scripts call.

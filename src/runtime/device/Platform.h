@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include <string>
+#include <vector>
 
 namespace Runtime
 {
@@ -20,6 +21,14 @@ enum class PlatformKind
 PlatformKind ParsePlatformKind(const std::string& name);
 const char* PlatformKindName(PlatformKind kind);
 
+/// One network interface as the platform lists it: its description ("en0", "wlan0") and its hardware address as
+/// upper-case hexadecimal digits without separators, empty when it has none.
+struct NetworkInterface
+{
+    std::string description;
+    std::string hardwareAddress;
+};
+
 /// What the device says of itself. The package's "device" member sets it; these are the defaults.
 struct DeviceInfo
 {
@@ -36,6 +45,8 @@ struct DeviceInfo
     int screenHeight = 1920;
     /// The safe area: x, y, width, height in pixels; all zero means the whole screen.
     glm::vec4 safeArea{0.0f};
+    /// In the platform's order. A phone shows apps a placeholder address.
+    std::vector<NetworkInterface> networkInterfaces{{"lo", ""}, {"wlan0", "020000000000"}};
 };
 
 } // namespace Runtime

@@ -1,6 +1,9 @@
 #include "runtime/types/RuntimeTypes.h"
 
+#include "runtime/animation/Animation.h"
 #include "runtime/assets/MediaAssets.h"
+#include "runtime/graphics/GraphicsTypes.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/navigation/AvoidanceController.h"
 #include "runtime/navigation/NavigationSurface.h"
 #include "runtime/navigation/PathAgent.h"
@@ -21,6 +24,9 @@ void RegisterTypes()
     registry.Register<AvoidanceSimulator, Component>("Runtime");
     registry.Register<AvoidanceController, Component>("Runtime");
     RegisterMediaAssetKinds();
+    RegisterGraphicsTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
 }
 
 } // namespace Runtime

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace UiKit
+{
+
+/// Something that moves with the kit's clock: a playing transition or a running tween.
+class Ticker
+{
+public:
+    virtual ~Ticker() = default;
+    /// Advances by `seconds` of game time; false once it is over, which takes it off the stage.
+    virtual bool Tick(double seconds) = 0;
+};
+
+/// The kit's own scene object, made on first use and kept across scene loads: it steps every transition and tween
+/// once a frame, with the frame's game time, in the order in which they started.
+class Stage : public Runtime::Component
+{
+public:
+    /// Raises `InvalidStateError` without a running application.
+    static std::shared_ptr<Stage> inst();
+
+    /// Puts the ticker on the stage until its `Tick` answers false; a ticker that is there already stays once.
+    void Add(std::shared_ptr<Ticker> ticker);
+    void Remove(const Ticker& ticker);
+
+    /// The scale at which the stage draws the UI in the scene.
+    const glm::vec3& scale() const { return m_scale; }
+    void SetScale(glm::vec3 scale) { m_scale = scale; }
+
+protected:
+    void Update() override;
+
+private:
+    std::vector<std::shared_ptr<Ticker>> m_tickers;
+    glm::vec3 m_scale{1.0f};
+};
+
+} // namespace UiKit
