@@ -4,6 +4,7 @@
 #include "game/core/GameController.h"
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
+#include "game/presentation/DayNightController.h"
 #include "game/presentation/PathAgentController.h"
 #include "game/sdk/PelloranSdkManager.h"
 #include "runtime/types/TypeRegistry.h"
@@ -39,6 +40,7 @@ void RegisterTypes()
     registry.Register<GameDatabaseManager, CorvaneEngine::DatabaseManager>(module, "__DatabaseManager");
     registry.Register<GameDatastreamManager, CorvaneEngine::DatastreamManager>(module, "__DatastreamManager");
     registry.Register<PathAgentController, Runtime::Component>(module);
+    registry.Register<DayNightController, Runtime::Component>(module);
 }
 
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "bindings/Bindings.h"
 #include "game/helpers/ExpressionHelper.h"
+#include "game/presentation/DayNightController.h"
 #include "game/presentation/PathAgentController.h"
 #include "runtime/navigation/AvoidanceController.h"
 #include "runtime/navigation/NavigationMesh.h"
@@ -90,6 +91,10 @@ void BindMotion(Script::State& state)
         .Property<&Game::PathAgentController::pathAgent>("pathAgent")
         .Property<&Game::PathAgentController::rvo>("rvo")
         .Field<&Game::PathAgentController::debug>("debug");
+    game.Class<Game::DayNightController>("DayNightController")
+        .Method<&Game::DayNightController::ChangeDayNight>("ChangeDayNight")
+        .Field<&Game::DayNightController::isDay>("isDay")
+        .Field<&Game::DayNightController::shaderGlobalColorPropertyName>("shaderGlobalColorPropertyName");
 }
 
 } // namespace Bindings
