@@ -67,7 +67,8 @@ void BindMotion(Script::State& state)
         .Method<&PathAgent::SearchPath>("SearchPath")
         .Property<&PathAgent::HasPath>("hasPath")
         .Property<&PathAgent::ReachedEndOfPath>("reachedEndOfPath")
-        .Property<&PathAgent::Velocity>("velocity");
+        .Property<&PathAgent::Velocity>("velocity")
+        .Property<&PathAgent::Position>("position");
 
     runtime.Class<AvoidanceAgent>("AvoidanceAgent")
         .Field<&AvoidanceAgent::objectID>("objectID")

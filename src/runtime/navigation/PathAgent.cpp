@@ -22,6 +22,11 @@ glm::vec2 Ground(const glm::vec3& v)
 }
 } // namespace
 
+glm::vec3 PathAgent::Position() const
+{
+    return Owner().Position();
+}
+
 void PathAgent::SearchPath()
 {
     m_corners.clear();

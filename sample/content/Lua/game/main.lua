@@ -8,6 +8,7 @@ local Updater = CorvaneEngine.Updater
 local ticks = 0
 local LEVELS = 2
 local results = 0
+local walk = require("game.walk")
 
 local function say(text)
     print("sample: " .. text)
@@ -38,6 +39,7 @@ local function play()
         say("the intro was seen on an earlier run")
     end
     sdk:PlayStartVideo()
+    walk.Start(say)
     first = facade.TimerManager:Schedule(1, 3)
 end
 
@@ -154,6 +156,7 @@ end
 function CE.TimerHandler.OnSchedule(session)
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
+    walk.Report(say)
     if ticks == 1 then
         local sdk = CorvaneEngine.SdkManager.Instance
         say("buying the gift com.zorvik.morthaven.onceGift06")
