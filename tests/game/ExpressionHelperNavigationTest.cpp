@@ -2,8 +2,10 @@
 
 #include "bindings/Bindings.h"
 #include "game/helpers/ExpressionHelper.h"
+#include "game/presentation/PathAgentController.h"
 #include "runtime/Application.h"
 #include "runtime/navigation/NavigationSurface.h"
+#include "runtime/navigation/PathAgent.h"
 #include "runtime/scene/SceneLoading.h"
 #include "runtime/tween/Tween.h"
 #include "script/State.h"
@@ -231,4 +233,35 @@ TEST_F(CameraScripts, HandTheCameraTargetToAFunction)
                   "Game.ExpressionHelper.DoCheckCameraTmpTargetObj(function(t) name = tostring(t ~= nil) end)\n"
                   "return name .. ' ' .. Game.ExpressionHelper.CAMERA_TEMP_TARGET"),
               "true CAMERA_TEMP_TARGET");
+}
+
+TEST_F(CameraScripts, FindPathsWalkAndMoveAUnitFromLua)
+{
+    Surface(Testing::Field(10, true));
+    auto object = application->GetWorld().CreateObject("unit");
+    object->SetPosition({2, 0, 5});
+    object->AddComponent<Runtime::PathAgent>();
+    auto unit = object->AddComponent<Game::PathAgentController>();
+    lua.Run<Script::Function>("return function(u) unit = u end", "keep").Call(unit);
+
+    EXPECT_EQ(Run("local H = Game.ExpressionHelper\n"
+                  "local from, to = {x = 2, y = 0, z = 5}, {x = 8, y = 0, z = 5}\n"
+                  "local info = H.FindPathFromNaveMeshInfo(from, to)\n"
+                  "local corners = H.FindPathFromNaveMesh(from, to)\n"
+                  "local stop = H.GetCanMoveMaxDistancePositionByDir(from, 1, 0, 10, 10, 1, 0, 0)\n"
+                  "local dir = H.GetOffsetDirByAngle(0)\n"
+                  "return tostring(info.status == Runtime.PathStatus.PathComplete) .. ' ' ..\n"
+                  "    tostring(#info.corners == #corners and #corners >= 3) .. ' ' ..\n"
+                  "    tostring(H.FindPathIsCanReach(from, to)) .. ' ' .. tostring(H.IsBlockPoint({x = 5, y = 0, "
+                  "z = 5}, 0.1)) .. ' ' ..\n"
+                  "    stop.x .. ',' .. stop.z .. ' ' .. dir.x .. ',' .. dir.z"),
+              "true true true true 3,5 1,0");
+
+    lua.Run("unit:SetSpeed(3) unit:SearchPath({x = 8, y = 0, z = 5})", "walk");
+    for (int frame = 0; frame < 60; ++frame)
+        application->RunFrame(0.1);
+    EXPECT_EQ(Run("local agent = unit.pathAgent\n"
+                  "return tostring(agent.reachedEndOfPath) .. ' ' .. agent.maxSpeed .. ' ' ..\n"
+                  "    string.format('%.1f,%.1f', agent.position.x, agent.position.z)"),
+              "true 3 8.0,5.0");
 }
