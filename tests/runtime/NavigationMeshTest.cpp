@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -122,4 +124,20 @@ TEST(NavigationMesh, RefusesMalformedGeometryAndFindsNothingWithoutAny)
     Runtime::NavigationPath path;
     EXPECT_FALSE(empty->CalculatePath({0, 0, 0}, {1, 0, 1}, Runtime::AllAreas, path));
     EXPECT_FALSE(empty->SamplePosition({0, 0, 0}, 10, Runtime::AllAreas));
+}
+
+TEST(NavigationMesh, QueriesFromFarAwayOrWithoutBoundsEndAndFindOnlyWhatIsThere)
+{
+    const auto mesh = GroundWithBlock();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto anywhere = mesh->SamplePosition({2, 1, 2}, inf, Runtime::AllAreas);
+    ASSERT_TRUE(anywhere);
+    EXPECT_NEAR(anywhere->position.y, 0, 0.05);
+    EXPECT_FALSE(mesh->SamplePosition({1e30f, 0, 0}, 1e38f, Runtime::AllAreas));
+    EXPECT_FALSE(mesh->SamplePosition({nan, 0, 0}, 1, Runtime::AllAreas));
+    Runtime::NavigationPath path;
+    EXPECT_FALSE(mesh->CalculatePath({nan, 0, 5}, {8, 0, 5}, Runtime::AllAreas, path));
+    EXPECT_FALSE(mesh->CalculatePath({2, 0, 5}, {-1e30f, 0, 5}, Runtime::AllAreas, path));
+    EXPECT_FALSE(mesh->MoveAlongSurface({2, 0, 5}, {inf, 0, 5}, Runtime::AllAreas));
 }
