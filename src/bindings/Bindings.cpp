@@ -16,6 +16,7 @@ void BindAll(Script::State& state)
     BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
+    BindMotion(state);
 }
 
 } // namespace Bindings

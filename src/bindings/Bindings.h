@@ -3,6 +3,13 @@
 namespace Script
 {
 class State;
+template <class T>
+class ClassBinder;
+} // namespace Script
+
+namespace Game
+{
+class ExpressionHelper;
 }
 
 namespace Bindings
@@ -22,5 +29,8 @@ void BindUpdate(Script::State& state);
 void BindUpdater(Script::State& state);
 void BindGameLua(Script::State& state);
 void BindHelpers(Script::State& state);
+void BindMotion(Script::State& state);
+// Groups of the helper library's operations, declared by their own areas on the one class.
+void BindNavigationHelpers(Script::ClassBinder<Game::ExpressionHelper>& helper);
 
 } // namespace Bindings

@@ -3,6 +3,7 @@
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
 #include "game/sdk/GameSdkManager.h"
+#include "runtime/navigation/AvoidanceSimulator.h"
 #include "script/Class.h"
 
 namespace Bindings
@@ -86,7 +87,8 @@ void BindGameLua(Script::State& state)
     BindSdk(lua);
     lua.Class<Game::GameGuiManager, CorvaneEngine::GuiManager>("__GuiManager");
     lua.Class<Game::GameSceneManager, CorvaneEngine::SceneManager>("__SceneManager");
-    lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager");
+    lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager")
+        .Method<&Game::GameObjectManager::GetRVONearestList>("GetRVONearestList");
     lua.Class<Game::GameTouchManager, CorvaneEngine::TouchManager>("__TouchManager");
     lua.Class<Game::GameTimerManager, CorvaneEngine::TimerManager>("__TimerManager");
     lua.Class<Game::GameThreadManager, CorvaneEngine::ThreadManager>("__ThreadManager");

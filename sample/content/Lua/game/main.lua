@@ -10,6 +10,7 @@ local music = require("game.music")
 local ticks = 0
 local LEVELS = 2
 local results = 0
+local walk = require("game.walk")
 
 local function say(text)
     print("sample: " .. text)
@@ -41,6 +42,7 @@ local function play()
         say("the intro was seen on an earlier run")
     end
     sdk:PlayStartVideo()
+    walk.Start(say)
     first = facade.TimerManager:Schedule(1, 3)
 end
 
@@ -157,6 +159,7 @@ end
 function CE.TimerHandler.OnSchedule(session)
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
+    walk.Report(say)
     if ticks == 1 then
         local sdk = CorvaneEngine.SdkManager.Instance
         say("buying the gift com.zorvik.morthaven.onceGift06")
