@@ -15,6 +15,8 @@ void BindAll(Script::State& state)
     BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
+    BindUiKit(state);
+    BindGui(state);
 }
 
 } // namespace Bindings

@@ -21,5 +21,7 @@ void BindUpdate(Script::State& state);
 void BindUpdater(Script::State& state);
 void BindGameLua(Script::State& state);
 void BindHelpers(Script::State& state);
+void BindUiKit(Script::State& state);
+void BindGui(Script::State& state);
 
 } // namespace Bindings
