@@ -1,10 +1,11 @@
 // zentha-devserver: the servers that the sample talks to, on loopback only: the version server and the resource
-// server over HTTP on one port, and the WebSocket game server on another.
+// server over HTTP on one port, the WebSocket game server on another, and an SNTP time server on a UDP port.
 
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "devkit/HttpLoopbackServer.h"
 #include "devkit/ResourceServer.h"
+#include "devkit/SntpServer.h"
 #include "devkit/VersionServer.h"
 #include "devkit/WebSocketGameServer.h"
 
@@ -22,7 +23,8 @@ namespace
 constexpr const char* routes = R"(Routes, on http://127.0.0.1:PORT:
   /version?...        the version server: "RESOURCE_VERSION|MAJOR|http://127.0.0.1:PORT/res"
   /res/NAME           the resource server: the file NAME of the --resources folder (assets.txt and what it lists)
-And on ws://127.0.0.1:GAME_PORT/ the game server, which answers the sample's greeting and echoes anything else.
+And on ws://127.0.0.1:GAME_PORT/ the game server, which answers the sample's greeting and echoes anything else,
+and on udp://127.0.0.1:SNTP_PORT an SNTP server that tells the wall-clock time.
 
 The server runs until SIGINT or SIGTERM, and then ends with status 0.)";
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
     std::optional<std::string> packageUrl;
     std::optional<std::string> portFile;
     std::uint16_t gamePort = 0;
+    std::uint16_t sntpPort = 0;
 
     CLI::App app("Serves the version check and the resources of a hot update on loopback.", "zentha-devserver");
     app.footer(routes);
@@ -54,8 +57,10 @@ int main(int argc, char** argv)
     app.add_option("--major", major, "the application version number published (default 1)");
     app.add_option("--package-url", packageUrl, "publish a new package at this address instead of resources");
     app.add_option("--game-port", gamePort, "the game server's port; 0, the default, takes a free one");
+    app.add_option("--sntp-port", sntpPort, "the SNTP server's UDP port; 0, the default, takes a free one");
     app.add_option("--port-file", portFile,
-                   "once both listen, write the HTTP port and the game server's port to this file, a line each");
+                   "once all listen, write the HTTP port, the game server's port and the SNTP port to this file, a "
+                   "line each");
     try
     {
         app.parse(argc, argv);
@@ -82,11 +87,14 @@ int main(int argc, char** argv)
         gameOptions.port = gamePort;
         gameOptions.replies = {{"hello from the sample", {"welcome to the sample's game server"}}};
         Devkit::WebSocketGameServer game(std::move(gameOptions));
+        Devkit::SntpServer sntp(sntpPort);
         if (portFile)
-            Base::WriteFileAtomically(*portFile,
-                                      std::to_string(server.Port()) + "\n" + std::to_string(game.Port()) + "\n");
-        std::printf("zentha-devserver: version server at %s, resources at %s, game server at %s\n",
-                    server.Url("/version").c_str(), server.Url("/res").c_str(), game.Url().c_str());
+            Base::WriteFileAtomically(*portFile, std::to_string(server.Port()) + "\n" + std::to_string(game.Port()) +
+                                                     "\n" + std::to_string(sntp.Port()) + "\n");
+        std::printf("zentha-devserver: version server at %s, resources at %s, game server at %s, SNTP at "
+                    "udp://127.0.0.1:%u\n",
+                    server.Url("/version").c_str(), server.Url("/res").c_str(), game.Url().c_str(),
+                    static_cast<unsigned>(sntp.Port()));
         std::fflush(stdout);
 
         int signal = 0;

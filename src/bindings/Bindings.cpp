@@ -11,6 +11,7 @@ void BindAll(Script::State& state)
     BindCorvaneCore(state);
     BindNetwork(state);
     BindAssets(state);
+    BindSound(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);

@@ -17,6 +17,7 @@ void BindHttp(Script::State& state);
 void BindCorvaneCore(Script::State& state);
 void BindNetwork(Script::State& state);
 void BindAssets(Script::State& state);
+void BindSound(Script::State& state);
 void BindUpdate(Script::State& state);
 void BindUpdater(Script::State& state);
 void BindGameLua(Script::State& state);

@@ -8,13 +8,18 @@
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
+#include "vantor/economy/EconomyTypes.h"
 #include "vantor/io/LogWriter.h"
 #include "vantor/pooling/ObjectPool.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
+#include "vantor/save/SaveTypes.h"
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTrackerPreferences.h"
+#include "vantor/time/TimeSystem.h"
+#include "vantor/time/TimeWindowRules.h"
 
 namespace Vantor
 {
@@ -28,6 +33,7 @@ void RegisterMoreTypes()
     registry.Register<INativeDeviceBridge>("Vantor");
     ImportMarks::MarkImportable(registry.Register<AndroidDeviceBridge, INativeDeviceBridge>("Vantor"),
                                 ImportableTypeMethod::instantiate);
+    RegisterSaveTypes();
     LocalAssetLoader::RegisterType();
     OrphanVariablesBootstrap::RegisterType();
     KnownDeviceSystem::RegisterType();
@@ -40,6 +46,10 @@ void RegisterMoreTypes()
     LocalizationSystem::RegisterType();
     CultureSetter::RegisterType();
     AwardableServiceBootstrap::RegisterType();
+    TimeSystem::RegisterType();
+    TimeWindowRules::RegisterTypes();
+    ContinuousTimeTrackerPreferences::RegisterType();
+    RegisterEconomyTypes();
 }
 
 } // namespace Vantor

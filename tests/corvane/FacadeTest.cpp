@@ -89,7 +89,7 @@ TEST_F(FacadeTest, BootsWithEveryManagerAndHandsEachOutByItsKey)
     EXPECT_TRUE(facade->ResourceManager());
     EXPECT_TRUE(facade->DatastreamManager());
     EXPECT_TRUE(facade->DatabaseManager());
-    EXPECT_EQ(root->Components().size(), 16u);
+    EXPECT_EQ(root->GetComponents<Manager>().size(), 16u) << "beside what the managers add themselves";
 
     const auto timers = facade->TimerManager();
     EXPECT_EQ(timers->Facade(), facade);

@@ -135,16 +135,24 @@ TEST_F(WebSocket, NeitherReceivingNorSendingIsHeldToOneMessageAFrame)
     ASSERT_TRUE(FramesUntilEvents(1));
     ASSERT_TRUE(server.WaitForConnections(1));
 
-    int frames = 0;
+    // Frames that find nothing new don't count: how fast the server's thread writes is not the client's doing.
+    int framesWithMessages = 0;
+    std::size_t seen = 1;
     server.SendMany("m", 1000);
-    ASSERT_TRUE(FramesUntil([&] { return ++frames, Events().size() == 1001; }));
-    EXPECT_LT(frames, 100);
+    ASSERT_TRUE(FramesUntil([&] {
+        const std::size_t now = Events().size();
+        framesWithMessages += now > seen;
+        seen = now;
+        return now == 1001;
+    }));
+    EXPECT_LT(framesWithMessages, 100);
 
-    frames = 0;
+    // A few frames send them all; the server then reads them without the client's help.
     for (int i = 0; i < 1000; ++i)
         network->WriteMessages("n");
-    ASSERT_TRUE(FramesUntil([&] { return ++frames, server.Received().size() == 1000; }));
-    EXPECT_LT(frames, 100);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_TRUE(server.WaitForReceived(1000));
 }
 
 TEST_F(WebSocket, AnswersPings)

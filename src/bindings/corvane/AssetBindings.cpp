@@ -27,7 +27,6 @@ void BindAssets(Script::State& state)
     runtime.Class<Runtime::Texture, Runtime::Asset>("Texture")
         .Property<&Runtime::Texture::Width>("width")
         .Property<&Runtime::Texture::Height>("height");
-    runtime.Class<Runtime::AudioClip, Runtime::Asset>("AudioClip");
     runtime.Class<Runtime::AssetBundle, Runtime::Asset>("AssetBundle")
         .Method<&Runtime::AssetBundle::GetAllAssetNames>("GetAllAssetNames")
         .Method<&Runtime::AssetBundle::Contains>("Contains")

@@ -197,7 +197,7 @@ void BindCorvaneCore(Script::State& state)
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
     lua.Class<TaskManager, Manager>("TaskManager");
     // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.
-    lua.Class<SoundManager, Manager>("SoundManager");
+    // SoundManager is bound with the audio, in SoundBindings.cpp.
     lua.Class<SdkManager, Manager>("SdkManager")
         .StaticProperty<&SdkInstance>("Instance")
         .StaticProperty<&SdkCallbackObjectName>("SDK_CALL_BACK_OBJ_NAME");

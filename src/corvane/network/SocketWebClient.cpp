@@ -1,4 +1,4 @@
-// The one file that sees Beast's WebSocket stream: the transport's state machine above a small connection object.
+// The one file that sees the WebSocket wire: the transport's state machine above a small connection object.
 
 #include "corvane/network/SocketWebClient.h"
 
@@ -12,15 +12,22 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <fmt/format.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,7 +37,7 @@ namespace CorvaneEngine
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace websocket = beast::websocket;
+namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
@@ -151,14 +158,26 @@ struct WebSocketService::Implementation
     bool stopped = false;
 };
 
-/// One WebSocket connection: its socket, name look-up and TLS session, and the steps that the transport starts.
-/// Every step holds the connection, so it outlives a transport that let go of it until its last step is done.
+/// One WebSocket connection: its socket, name look-up and TLS session, the opening handshake, and the frames that
+/// cross it. Every step holds the connection, so it outlives a transport that let go of it until its last step is
+/// done.
+///
+/// Beast's HTTP layer does the upgrade; the frames are cut here. A connection reads whatever the socket has, up to
+/// the transport's receive buffer at a time, and hands over every whole message in it before it reads again, so a
+/// burst of small messages costs one read, not one step each.
 class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnection>
 {
 public:
     using Done = std::function<void(const std::string& error)>;
-    /// error, closed by the server, bytes, a text message, the message's end
-    using Received = std::function<void(const std::string&, bool, std::size_t, bool, bool)>;
+
+    /// What the read loop reports: a whole text message, the server's close, or a failure. After the close, a
+    /// failure or a message that was refused it reports nothing more.
+    struct Reader
+    {
+        std::function<bool(std::string_view text)> message;
+        std::function<void()> closed;
+        std::function<void(const std::string& error)> failed;
+    };
 
     explicit WebSocketConnection(WebSocketService::Implementation& service)
         : identity(NextIdentity()), m_service(service), m_resolver(service.context)
@@ -186,42 +205,21 @@ public:
         Visit([&](auto& stream) { Resolve(stream, address, std::move(done)); });
     }
 
-    void ReadSome(std::string& buffer, Received received)
+    /// Starts the read loop.
+    void Read(Reader reader)
     {
-        Visit([&](auto& stream) {
-            stream.async_read_some(asio::buffer(buffer),
-                                   [self = shared_from_this(), &stream,
-                                    received = std::move(received)](beast::error_code error, std::size_t count) {
-                                       if (error == websocket::error::closed)
-                                           return received("", true, 0, false, false);
-                                       if (error)
-                                           return received(error.message(), false, 0, false, false);
-                                       received("", false, count, stream.got_text(), stream.is_message_done());
-                                   });
-        });
+        m_reader = std::move(reader);
+        ReadMore();
     }
 
-    void Write(std::string bytes, Done done)
-    {
-        m_writing = std::move(bytes);
-        Visit([&](auto& stream) {
-            stream.async_write(asio::buffer(m_writing), [self = shared_from_this(),
-                                                         done = std::move(done)](beast::error_code error, std::size_t) {
-                self->m_writing.clear();
-                done(error ? error.message() : std::string());
-            });
-        });
-    }
+    /// Sends the bytes as one binary frame that ends its message, behind the frames already queued.
+    void Write(std::string_view bytes, Done done) { Queue(Frame(Opcode::Binary, bytes), std::move(done)); }
 
-    /// Starts the closing handshake; its outcome is not waited for.
+    /// Starts the closing handshake with the normal-closure status; its outcome is not waited for.
     void Close()
     {
         state = WebSocketState::CloseSent;
-        Visit([&](auto& stream) {
-            stream.async_close(
-                websocket::close_reason(websocket::close_code::normal, "close"),
-                [self = shared_from_this()](beast::error_code) { self->state = WebSocketState::Closed; });
-        });
+        SendClose(1000, "close");
     }
 
     void Abort()
@@ -233,8 +231,21 @@ public:
     }
 
 private:
-    using PlainStream = websocket::stream<beast::tcp_stream>;
-    using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+    using PlainStream = beast::tcp_stream;
+    using SecureStream = beast::ssl_stream<beast::tcp_stream>;
+
+    enum class Opcode : std::uint8_t
+    {
+        Continuation = 0x0,
+        Text = 0x1,
+        Binary = 0x2,
+        Close = 0x8,
+        Ping = 0x9,
+        Pong = 0xA,
+    };
+
+    // As large a message as the client takes; a longer one is a failure, not an allocation.
+    static constexpr std::size_t maxMessageBytes = 16 * 1024 * 1024;
 
     template <class F>
     void Visit(F&& f)
@@ -257,6 +268,7 @@ private:
                 if (self->state != WebSocketState::Connecting)
                     return done(asio::error::make_error_code(asio::error::operation_aborted).message());
                 auto& layer = beast::get_lowest_layer(stream);
+                // The whole opening, TLS and upgrade included, must end within this time.
                 layer.expires_after(connectTimeout);
                 layer.async_connect(results, [self, &stream, address = std::move(address), done = std::move(done)](
                                                  beast::error_code error, const tcp::endpoint&) mutable {
@@ -273,43 +285,326 @@ private:
     {
         if constexpr (std::is_same_v<Stream, SecureStream>)
         {
-            auto& tls = stream.next_layer();
             // The name goes out for the server to choose its certificate, and the certificate must carry it.
-            if (!SSL_set_tlsext_host_name(tls.native_handle(), address.host.c_str()))
+            if (!SSL_set_tlsext_host_name(stream.native_handle(), address.host.c_str()))
                 return done("The server name cannot be sent: " + address.host);
-            tls.set_verify_callback(ssl::host_name_verification(address.host));
-            tls.async_handshake(ssl::stream_base::client,
-                                [self = shared_from_this(), &stream, address = std::move(address),
-                                 done = std::move(done)](beast::error_code error) mutable {
-                                    if (error)
-                                        return done(error.message());
-                                    self->Handshake(stream, address, std::move(done));
-                                });
+            stream.set_verify_callback(ssl::host_name_verification(address.host));
+            stream.async_handshake(ssl::stream_base::client,
+                                   [self = shared_from_this(), &stream, address = std::move(address),
+                                    done = std::move(done)](beast::error_code error) mutable {
+                                       if (error)
+                                           return done(error.message());
+                                       self->Upgrade(stream, address, std::move(done));
+                                   });
         }
         else
-            Handshake(stream, address, std::move(done));
+            Upgrade(stream, address, std::move(done));
     }
 
     template <class Stream>
-    void Handshake(Stream& stream, const Address& address, Done done)
+    void Upgrade(Stream& stream, const Address& address, Done done)
     {
-        // The WebSocket layer keeps its own time-outs from here on.
-        beast::get_lowest_layer(stream).expires_never();
-        stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-        stream.binary(true);
-        // One frame a message, as the server has always received them.
-        stream.auto_fragment(false);
-        stream.async_handshake(HostHeader(address), address.target,
-                               [self = shared_from_this(), done = std::move(done)](beast::error_code error) {
-                                   if (error)
-                                       return done(error.message());
-                                   if (self->state != WebSocketState::Connecting)
-                                       return done(
-                                           asio::error::make_error_code(asio::error::operation_aborted).message());
-                                   self->state = WebSocketState::Open;
-                                   done("");
-                               });
+        m_key = NewKey();
+        m_request = {http::verb::get, address.target, 11};
+        m_request.set(http::field::host, HostHeader(address));
+        m_request.set(http::field::upgrade, "websocket");
+        m_request.set(http::field::connection, "Upgrade");
+        m_request.set(http::field::sec_websocket_key, m_key);
+        m_request.set(http::field::sec_websocket_version, "13");
+        http::async_write(
+            stream, m_request,
+            [self = shared_from_this(), &stream, done = std::move(done)](beast::error_code error, std::size_t) mutable {
+                if (error)
+                    return done(error.message());
+                self->m_upgradeParser.emplace();
+                http::async_read(stream, self->m_upgradeBuffer, *self->m_upgradeParser,
+                                 [self, &stream, done = std::move(done)](beast::error_code error, std::size_t) {
+                                     if (error)
+                                         return done(error.message());
+                                     if (const std::string refusal = self->CheckUpgrade(); !refusal.empty())
+                                         return done(refusal);
+                                     if (self->state != WebSocketState::Connecting)
+                                         return done(
+                                             asio::error::make_error_code(asio::error::operation_aborted).message());
+                                     beast::get_lowest_layer(stream).expires_never();
+                                     // Frames that came in behind the server's answer are the first ones read.
+                                     const auto left = self->m_upgradeBuffer.data();
+                                     self->m_input.assign(static_cast<const char*>(left.data()), left.size());
+                                     self->m_upgradeBuffer = {};
+                                     self->m_upgradeParser.reset();
+                                     self->m_request = {};
+                                     self->state = WebSocketState::Open;
+                                     done("");
+                                 });
+            });
     }
+
+    /// Empty when the server's answer accepts the upgrade, else why not.
+    std::string CheckUpgrade() const
+    {
+        const auto& response = m_upgradeParser->get();
+        if (response.result() != http::status::switching_protocols)
+            return fmt::format("The server declined the WebSocket upgrade: {} {}", response.result_int(),
+                               std::string(response.reason()));
+        if (!beast::iequals(response[http::field::upgrade], "websocket") ||
+            !http::token_list(response[http::field::connection]).exists("upgrade"))
+            return "The server's answer to the WebSocket upgrade is malformed";
+        if (response[http::field::sec_websocket_accept] != AcceptKey(m_key))
+            return "The server's WebSocket accept key is wrong";
+        return "";
+    }
+
+    static std::string Base64(const unsigned char* bytes, std::size_t count)
+    {
+        std::string text(4 * ((count + 2) / 3), '\0');
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(count));
+        return text;
+    }
+
+    static std::string NewKey()
+    {
+        unsigned char bytes[16];
+        if (RAND_bytes(bytes, sizeof bytes) != 1)
+            throw Base::InvalidStateError("No random bytes for the WebSocket key");
+        return Base64(bytes, sizeof bytes);
+    }
+
+    static std::string AcceptKey(const std::string& key)
+    {
+        const std::string joined = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+        unsigned char digest[SHA_DIGEST_LENGTH];
+        SHA1(reinterpret_cast<const unsigned char*>(joined.data()), joined.size(), digest);
+        return Base64(digest, sizeof digest);
+    }
+
+    /// A client frame: final, masked with a fresh key, as the protocol asks of every frame a client sends.
+    static std::string Frame(Opcode opcode, std::string_view payload)
+    {
+        std::string frame;
+        frame.reserve(payload.size() + 14);
+        frame.push_back(static_cast<char>(0x80 | static_cast<std::uint8_t>(opcode)));
+        const std::uint64_t size = payload.size();
+        if (size < 126)
+            frame.push_back(static_cast<char>(0x80 | size));
+        else if (size <= 0xFFFF)
+        {
+            frame.push_back(static_cast<char>(0x80 | 126));
+            for (int shift = 8; shift >= 0; shift -= 8)
+                frame.push_back(static_cast<char>(size >> shift));
+        }
+        else
+        {
+            frame.push_back(static_cast<char>(0x80 | 127));
+            for (int shift = 56; shift >= 0; shift -= 8)
+                frame.push_back(static_cast<char>(size >> shift));
+        }
+        unsigned char mask[4];
+        if (RAND_bytes(mask, sizeof mask) != 1)
+            throw Base::InvalidStateError("No random bytes for a WebSocket mask");
+        frame.append(reinterpret_cast<const char*>(mask), sizeof mask);
+        const std::size_t start = frame.size();
+        frame.append(payload);
+        for (std::size_t i = 0; i < payload.size(); ++i)
+            frame[start + i] = static_cast<char>(frame[start + i] ^ mask[i & 3]);
+        return frame;
+    }
+
+    void SendClose(std::uint16_t code, std::string_view reason)
+    {
+        if (m_closeSent)
+            return;
+        m_closeSent = true;
+        std::string payload{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        payload.append(reason);
+        Queue(Frame(Opcode::Close, payload), nullptr);
+    }
+
+    void Queue(std::string frame, Done done)
+    {
+        m_outgoing.push_back({std::move(frame), std::move(done)});
+        WriteNext();
+    }
+
+    void WriteNext()
+    {
+        if (m_writing || m_outgoing.empty())
+            return;
+        m_writing = true;
+        Visit([&](auto& stream) {
+            asio::async_write(stream, asio::buffer(m_outgoing.front().bytes),
+                              [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                  self->m_writing = false;
+                                  Done done = std::move(self->m_outgoing.front().done);
+                                  self->m_outgoing.pop_front();
+                                  if (error)
+                                      self->m_outgoing.clear();
+                                  // Both closes are exchanged once ours has gone out after the server's.
+                                  else if (self->m_closeSent && self->m_closeReceived && self->m_outgoing.empty())
+                                      self->CloseSocket();
+                                  if (done)
+                                      done(error ? error.message() : std::string());
+                                  if (!error)
+                                      self->WriteNext();
+                              });
+        });
+    }
+
+    void CloseSocket()
+    {
+        beast::error_code ignored;
+        Visit([&](auto& stream) { beast::get_lowest_layer(stream).socket().close(ignored); });
+    }
+
+    // The buffer is the connection's own: a closing handshake may go on reading after its transport is gone.
+    void ReadMore()
+    {
+        Visit([&](auto& stream) {
+            stream.async_read_some(asio::buffer(m_buffer),
+                                   [self = shared_from_this()](beast::error_code error, std::size_t count) {
+                                       if (error)
+                                       {
+                                           self->Fail(error.message());
+                                           return;
+                                       }
+                                       self->m_input.append(self->m_buffer.data(), count);
+                                       if (self->TakeFrames())
+                                           self->ReadMore();
+                                   });
+        });
+    }
+
+    /// Hands over every whole frame in the input; false when reading is over.
+    bool TakeFrames()
+    {
+        std::size_t at = 0;
+        bool reading = true;
+        while (reading && Reading())
+        {
+            const std::size_t left = m_input.size() - at;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(m_input.data() + at);
+            if (left < 2)
+                break;
+            const bool final = bytes[0] & 0x80;
+            const auto opcode = static_cast<Opcode>(bytes[0] & 0x0F);
+            std::uint64_t size = bytes[1] & 0x7F;
+            std::size_t header = 2;
+            if (bytes[0] & 0x70)
+                return Fail("A WebSocket frame with reserved bits set");
+            if (bytes[1] & 0x80)
+                return Fail("A masked WebSocket frame from the server");
+            if (size == 126 || size == 127)
+            {
+                const std::size_t extra = size == 126 ? 2 : 8;
+                if (left < header + extra)
+                    break;
+                size = 0;
+                for (std::size_t i = 0; i < extra; ++i)
+                    size = size << 8 | bytes[header + i];
+                header += extra;
+            }
+            const bool control = static_cast<std::uint8_t>(opcode) & 0x08;
+            if (control && (!final || size > 125))
+                return Fail("A malformed WebSocket control frame");
+            if (!control && (size > maxMessageBytes || m_message.size() + size > maxMessageBytes))
+                return Fail("A WebSocket message over the size the client takes");
+            if (left - header < size)
+                break;
+            const std::string_view payload(m_input.data() + at + header, size);
+            at += header + size;
+            reading = TakeFrame(final, opcode, payload);
+        }
+        m_input.erase(0, at);
+        return reading && Reading();
+    }
+
+    /// While someone listens, and while our close waits for the server's, which may come behind other frames.
+    bool Reading() const
+    {
+        return m_reader.message || (m_closeSent && !m_closeReceived && state != WebSocketState::Aborted);
+    }
+
+    bool TakeFrame(bool final, Opcode opcode, std::string_view payload)
+    {
+        switch (opcode)
+        {
+        case Opcode::Text:
+        case Opcode::Binary:
+            if (m_inMessage)
+                return Fail("A WebSocket message began inside another");
+            m_messageIsText = opcode == Opcode::Text;
+            if (final)
+            {
+                return !m_messageIsText || Deliver(payload);
+            }
+            m_inMessage = true;
+            if (m_messageIsText)
+                m_message.assign(payload);
+            return true;
+        case Opcode::Continuation:
+            if (!m_inMessage)
+                return Fail("A WebSocket continuation outside a message");
+            if (m_messageIsText)
+                m_message.append(payload);
+            if (final)
+            {
+                m_inMessage = false;
+                const std::string message = std::exchange(m_message, std::string());
+                return !m_messageIsText || Deliver(message);
+            }
+            return true;
+        case Opcode::Ping:
+            if (!m_closeSent)
+                Queue(Frame(Opcode::Pong, payload), nullptr);
+            return true;
+        case Opcode::Pong:
+            return true;
+        case Opcode::Close:
+        {
+            m_closeReceived = true;
+            // The server's status goes back to it, as the protocol asks; a close without one is answered plainly.
+            const std::uint16_t code = payload.size() >= 2
+                                           ? static_cast<std::uint16_t>(static_cast<unsigned char>(payload[0]) << 8 |
+                                                                        static_cast<unsigned char>(payload[1]))
+                                           : 1000;
+            const bool ours = m_closeSent;
+            SendClose(code, "");
+            if (ours && !m_writing && m_outgoing.empty())
+                CloseSocket();
+            if (state == WebSocketState::CloseSent)
+                state = WebSocketState::Closed;
+            const auto closed = std::move(m_reader.closed);
+            m_reader = {};
+            if (closed)
+                closed();
+            return false;
+        }
+        }
+        return Fail("A WebSocket frame of an unknown kind");
+    }
+
+    /// A refused message ends the reports; the frames that follow are still read for the closing handshake.
+    bool Deliver(std::string_view message)
+    {
+        if (m_reader.message && !m_reader.message(message))
+            m_reader = {};
+        return true;
+    }
+
+    /// Ends the read loop with the error; nothing is reported once the loop is over.
+    bool Fail(const std::string& error)
+    {
+        const auto failed = std::move(m_reader.failed);
+        m_reader = {};
+        if (failed)
+            failed(error);
+        return false;
+    }
+
+    struct Outgoing
+    {
+        std::string bytes;
+        Done done;
+    };
 
     WebSocketService::Implementation& m_service;
     tcp::resolver m_resolver;
@@ -317,7 +612,24 @@ private:
     std::optional<ssl::context> m_tls;
     std::unique_ptr<PlainStream> m_plain;
     std::unique_ptr<SecureStream> m_secure;
-    std::string m_writing;
+
+    std::string m_key;
+    http::request<http::empty_body> m_request;
+    beast::flat_buffer m_upgradeBuffer;
+    std::optional<http::response_parser<http::empty_body>> m_upgradeParser;
+
+    Reader m_reader;
+    std::array<char, SocketWebClient::MAX_READBUFFER_SIZE> m_buffer;
+    // What was read and not yet taken: the start of a frame that has not fully arrived.
+    std::string m_input;
+    std::string m_message;
+    bool m_inMessage = false;
+    bool m_messageIsText = false;
+    bool m_closeSent = false;
+    bool m_closeReceived = false;
+
+    std::deque<Outgoing> m_outgoing;
+    bool m_writing = false;
 };
 
 WebSocketService::WebSocketService() : m_implementation(std::make_unique<Implementation>()) {}
@@ -360,7 +672,6 @@ void WebSocketService::Shutdown(double seconds)
 SocketWebClient::SocketWebClient(const std::shared_ptr<NetworkManager>& container)
     : m_surfaceContainer(container),
       m_service((Debugger::Assert(container != nullptr), container->WebSockets())),
-      m_buffer(MAX_READBUFFER_SIZE, '\0'),
       m_fdMapID(container->GenNextSequenceID()),
       m_identity(NextIdentity())
 {}
@@ -428,46 +739,46 @@ void SocketWebClient::OnConnection(const std::shared_ptr<WebSocketConnection>& c
 
 void SocketWebClient::Receive(const std::shared_ptr<WebSocketConnection>& connection)
 {
-    connection->ReadSome(m_buffer, [self = shared_from_this(), connection](const std::string& error, bool closed,
-                                                                           std::size_t count, bool text, bool done) {
-        self->OnReceived(connection, error, closed, count, text, done);
-    });
+    // Each handler checks that its connection is still the current one: a replaced connection may still be closing.
+    connection->Read({.message =
+                          [self = shared_from_this(), connection](std::string_view text) {
+                              if (!self->Current(connection))
+                                  return false;
+                              if (const auto manager = self->m_surfaceContainer.lock())
+                                  manager->OnReceivedWebSocketMessage(self->m_fdMapID, std::string(text));
+                              return true;
+                          },
+                      .closed =
+                          [self = shared_from_this(), connection] {
+                              if (!self->Current(connection))
+                                  return;
+                              // The server's close was answered already; the scripts hear of it when they next look.
+                              connection->state = WebSocketState::CloseReceived;
+                              LogDebugError(fmt::format("连接正在关闭：{}", WebSocketStateName(connection->state)));
+                          },
+                      .failed =
+                          [self = shared_from_this(), connection](const std::string& error) {
+                              if (!self->Current(connection))
+                                  return;
+                              connection->state = WebSocketState::Aborted;
+                              LogDebugError(fmt::format("连接失败：{}|{}", self->Identity(), error));
+                              self->OnConnectError(self->m_fdMapID);
+                          }});
 }
 
-void SocketWebClient::OnReceived(const std::shared_ptr<WebSocketConnection>& connection, const std::string& error,
-                                 bool closed, std::size_t count, bool text, bool done)
+bool SocketWebClient::Current(const std::shared_ptr<WebSocketConnection>& connection) const
 {
     if (connection != m_tcpClient)
     {
         LogDebugError("连接已失效关闭：m_tcpClient == null");
-        return;
+        return false;
     }
-    // The server's close was answered already; the scripts hear of it when they next look.
-    if (closed)
-        connection->state = WebSocketState::CloseReceived;
     if (connection->state != WebSocketState::Open)
     {
         LogDebugError(fmt::format("连接正在关闭：{}", WebSocketStateName(connection->state)));
-        return;
+        return false;
     }
-    if (!error.empty())
-    {
-        connection->state = WebSocketState::Aborted;
-        LogDebugError(fmt::format("连接失败：{}|{}", Identity(), error));
-        OnConnectError(m_fdMapID);
-        return;
-    }
-    if (text)
-    {
-        m_message.append(m_buffer, 0, count);
-        if (done)
-        {
-            const std::string message = std::exchange(m_message, std::string());
-            if (const auto manager = m_surfaceContainer.lock())
-                manager->OnReceivedWebSocketMessage(m_fdMapID, message);
-        }
-    }
-    Receive(connection);
+    return true;
 }
 
 void SocketWebClient::SendNext()
@@ -477,20 +788,19 @@ void SocketWebClient::SendNext()
     m_sending = true;
     std::string bytes = std::move(m_sendMessages.front());
     m_sendMessages.pop_front();
-    m_tcpClient->Write(std::move(bytes),
-                       [self = shared_from_this(), connection = m_tcpClient](const std::string& error) {
-                           self->m_sending = false;
-                           // A send still under way when the transport let go of its connection ends quietly.
-                           if (connection != self->m_tcpClient)
-                               return;
-                           if (!error.empty())
-                           {
-                               self->OnConnectError(self->m_fdMapID);
-                               Debugger::LogError(error);
-                               return;
-                           }
-                           self->SendNext();
-                       });
+    m_tcpClient->Write(bytes, [self = shared_from_this(), connection = m_tcpClient](const std::string& error) {
+        self->m_sending = false;
+        // A send still under way when the transport let go of its connection ends quietly.
+        if (connection != self->m_tcpClient)
+            return;
+        if (!error.empty())
+        {
+            self->OnConnectError(self->m_fdMapID);
+            Debugger::LogError(error);
+            return;
+        }
+        self->SendNext();
+    });
 }
 
 bool SocketWebClient::IsConnected() const
@@ -550,7 +860,6 @@ void SocketWebClient::Disconnect()
             manager->OnDisconnection(m_fdMapID);
     }
     m_sendMessages.clear();
-    m_message.clear();
 }
 
 void SocketWebClient::OnConnectError(std::int32_t fd)

@@ -60,6 +60,7 @@ const char* WebSocketStateName(WebSocketState state);
 class SocketWebClient : public std::enable_shared_from_this<SocketWebClient>
 {
 public:
+    /// The most that one receive takes from the socket.
     static constexpr std::int32_t MAX_READBUFFER_SIZE = 4096;
 
     /// Draws the connection number from the manager, which must be given.
@@ -92,8 +93,8 @@ private:
     void OnConnection(const std::shared_ptr<WebSocketConnection>& connection, const std::string& error,
                       const std::string& address);
     void Receive(const std::shared_ptr<WebSocketConnection>& connection);
-    void OnReceived(const std::shared_ptr<WebSocketConnection>& connection, const std::string& error, bool closed,
-                    std::size_t count, bool text, bool done);
+    /// True when the connection is the current one and open; otherwise says why not in the log.
+    bool Current(const std::shared_ptr<WebSocketConnection>& connection) const;
     void SendNext();
     std::string Identity() const;
 
@@ -102,8 +103,6 @@ private:
     std::shared_ptr<WebSocketConnection> m_tcpClient;
     std::deque<std::string> m_sendMessages;
     bool m_sending = false;
-    std::string m_buffer;
-    std::string m_message;
     std::int32_t m_fdMapID;
     std::uint32_t m_identity;
 };

@@ -18,6 +18,8 @@ public:
 
     /// The file name without its suffix, as the engine names assets.
     const std::string& Name() const { return m_name; }
+    /// Assets made at run time (materials, meshes) are named by whoever makes them.
+    void SetName(std::string name) { m_name = std::move(name); }
     void Unload() { SetAlive(false); }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "runtime/assets/Asset.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/graphics/Texture.h"
 #include "runtime/scene/SceneTemplate.h"
 
 #include <string>
@@ -20,35 +22,8 @@ private:
     SceneTemplate m_template;
 };
 
-/// A ".png" or ".jpg" image. Its size is read from the file's header; the pixels are decoded when first asked for.
-class Texture : public Asset
-{
-public:
-    /// Raises `FormatError` for bytes that are no image.
-    Texture(std::string name, std::string bytes);
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    const std::string& EncodedBytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-    int m_width = 0;
-    int m_height = 0;
-};
-
-/// A ".wav", ".ogg" or ".mp3" sound, kept as its file's bytes.
-class AudioClip : public Asset
-{
-public:
-    AudioClip(std::string name, std::string bytes) : Asset(std::move(name)), m_bytes(std::move(bytes)) {}
-    const std::string& EncodedBytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
-/// Makes the kinds above known to `AssetKinds`, by suffix. The runtime's type registration calls it.
+/// Makes the kinds above, textures and sounds known to `AssetKinds`, by suffix. The runtime's type registration
+/// calls it.
 void RegisterMediaAssetKinds();
 
 } // namespace Runtime

@@ -1,8 +1,8 @@
 #include "runtime/scene/SceneLoading.h"
 
-#include "base/ScopeExit.h"
 #include "runtime/io/Log.h"
 #include "runtime/scene/SceneData.h"
+#include "runtime/scene/Scenes.h"
 #include "runtime/scene/World.h"
 
 #include <algorithm>
@@ -59,15 +59,20 @@ bool SceneLoading::IsKept(const SceneObject& object)
     return std::any_of(KeptRoots().begin(), KeptRoots().end(), [&](auto& weak) { return weak.lock().get() == &root; });
 }
 
+boost::json::value SceneLoading::ReadScene(const std::string& name)
+{
+    if (!Source())
+        throw Base::InvalidStateError("no scene source is set");
+    return Source()(name);
+}
+
 bool SceneLoading::LoadSingle(World& world, const std::string& name)
 {
     const std::string file = "scenes/" + name + ".json";
     boost::json::value data;
     try
     {
-        if (!Source())
-            throw Base::InvalidStateError("no scene source is set");
-        data = Source()(name);
+        data = ReadScene(name);
     }
     catch (const std::exception& error)
     {
@@ -79,9 +84,7 @@ bool SceneLoading::LoadSingle(World& world, const std::string& name)
         if (root->IsAlive() && !IsKept(*root))
             world.Destroy(*root);
 
-    const std::string previous = world.CreationScene();
-    world.SetCreationScene(name);
-    const Base::ScopeExit restore([&] { world.SetCreationScene(previous); });
+    world.GetScenes().ResetTo(name);
     try
     {
         SceneData::Instantiate(world, data, file);

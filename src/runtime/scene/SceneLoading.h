@@ -25,13 +25,15 @@ public:
     using SceneSource = std::function<boost::json::value(const std::string& name)>;
 
     static void SetSource(SceneSource source);
+    /// The scene data of the package's scene of that name. Raises (`InvalidStateError` when no source is set).
+    static boost::json::value ReadScene(const std::string& name);
 
     static void DontDestroyOnLoad(SceneObject& object);
     /// Whether the object, or its root, is kept across loads.
     static bool IsKept(const SceneObject& object);
 
-    /// Replaces the loaded scenes by the named one. A scene that cannot be read is logged and nothing changes: no
-    /// object is destroyed. False then.
+    /// Replaces the loaded scenes by the named one, which becomes the active scene. A scene that cannot be read is
+    /// logged and nothing changes: no object is destroyed. False then.
     static bool LoadSingle(World& world, const std::string& name);
 };
 

@@ -2,13 +2,14 @@
 
 #include "base/ScopeExit.h"
 #include "runtime/io/Log.h"
+#include "runtime/scene/Scenes.h"
 
 #include <algorithm>
 
 namespace Runtime
 {
 
-World::World(Clock::SystemTime startup) : m_clock(startup) {}
+World::World(Clock::SystemTime startup) : m_clock(startup), m_scenes(std::make_unique<Scenes>(*this)) {}
 
 World::~World()
 {
@@ -170,6 +171,7 @@ void World::StartPending()
 
 void World::Update()
 {
+    m_scenes->Step();
     StartPending();
     ForEachActive([&](Component& component) {
         if (component.m_started)

@@ -14,10 +14,13 @@
 namespace Runtime
 {
 
+class Scenes;
+
 /// The scene tree and its frame: every scene object lives in one world, which calls the components' hooks and steps
 /// their routines. One frame is `BeginFrame`, `Update`, `LateUpdate`, in that order:
 ///
-/// - `Update`: `Start` of the components that have not started, `Update` of every active component, then the routines
+/// - `Update`: the steps of additive scene loads, `Start` of the components that have not started, `Update` of every
+/// active component, then the routines
 ///   that wait for a frame, for seconds, for a predicate or for an operation;
 /// - `LateUpdate`: `LateUpdate` of every active component, the routines that wait for the end of the frame, then the
 ///   destruction hooks of what was destroyed during the frame.
@@ -62,6 +65,9 @@ public:
     // Scenes, by name. Objects created while a scene loads belong to it.
     const std::string& CreationScene() const { return m_creationScene; }
     void SetCreationScene(std::string scene) { m_creationScene = std::move(scene); }
+    /// The loaded scenes and the additive loads; their steps come first in each `Update`.
+    Scenes& GetScenes() { return *m_scenes; }
+    const Scenes& GetScenes() const { return *m_scenes; }
 
     // The frame.
     void BeginFrame(double realSeconds) { m_clock.BeginFrame(realSeconds); }
@@ -99,6 +105,7 @@ private:
 
     Clock m_clock;
     std::string m_creationScene = "MAIN";
+    std::unique_ptr<Scenes> m_scenes;
     std::vector<std::shared_ptr<SceneObject>> m_roots;
     std::vector<std::weak_ptr<Component>> m_components;     // creation order
     std::vector<std::shared_ptr<Base::Object>> m_destroyed; // waiting for their hooks

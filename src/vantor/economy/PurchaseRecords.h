@@ -4,6 +4,7 @@
 // error from one table, and what a store reported for real money.
 
 #include "base/DateTime.h"
+#include "base/Object.h"
 #include "vantor/economy/Awardable.h"
 #include "vantor/economy/Costs.h"
 
@@ -79,7 +80,7 @@ class PurchaseResult;
 using PurchaseCallback = std::function<void(const std::shared_ptr<PurchaseResult>&)>;
 
 /// One attempt to buy; its GUID's text is the award's transaction id.
-class PurchaseRequest
+class PurchaseRequest : public Base::Object
 {
 public:
     PurchaseRequest();
@@ -168,7 +169,7 @@ public:
 };
 
 /// The outcome of a request; successful exactly when the code is 0. Shared, so every holder sees later changes.
-class PurchaseResult
+class PurchaseResult : public Base::Object
 {
 public:
     explicit PurchaseResult(std::shared_ptr<PurchaseRequest> request, PurchaseError error = PurchaseErrors::NO_ERROR_);

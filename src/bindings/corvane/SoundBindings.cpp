@@ -1,0 +1,57 @@
+#include "bindings/Bindings.h"
+#include "corvane/audio/SoundManager.h"
+#include "runtime/audio/AudioClip.h"
+#include "script/Class.h"
+
+namespace Bindings
+{
+
+void BindSound(Script::State& state)
+{
+    using Runtime::AudioClip;
+    Script::Namespace runtime(state, "Runtime");
+    runtime.Class<AudioClip, Runtime::Asset>("AudioClip")
+        .Property<&AudioClip::Length>("length")
+        .Property<&AudioClip::Samples>("samples")
+        .Property<&AudioClip::Channels>("channels")
+        .Property<&AudioClip::Frequency>("frequency")
+        .Method<&AudioClip::LoadAudioData>("LoadAudioData")
+        .Method<&AudioClip::UnloadAudioData>("UnloadAudioData");
+
+    using CorvaneEngine::SoundManager;
+    Script::Namespace corvane(state, "CorvaneEngine");
+    corvane.Class<SoundManager, CorvaneEngine::Manager>("SoundManager")
+        .Property<&SoundManager::BackgroundAudioSourceType, &SoundManager::SetBackgroundAudioSourceType>(
+            "BackgroundAudioSourceType")
+        .Property<&SoundManager::BgmMusicFadeoutDuration, &SoundManager::SetBgmMusicFadeoutDuration>(
+            "BgmMusicFadeoutDuration")
+        .Property<&SoundManager::BgmMusicFadeinDutation, &SoundManager::SetBgmMusicFadeinDutation>(
+            "BgmMusicFadeinDutation")
+        .Property<&SoundManager::BackgroundMusicEnabled, &SoundManager::SetBackgroundMusicEnabled>(
+            "BackgroundMusicEnabled")
+        .Property<&SoundManager::SoundEffectEnabled, &SoundManager::SetSoundEffectEnabled>("SoundEffectEnabled")
+        .Property<&SoundManager::SoundSpeechEnabled, &SoundManager::SetSoundSpeechEnabled>("SoundSpeechEnabled")
+        .Property<&SoundManager::BackgroundMusicVolume_1, &SoundManager::SetBackgroundMusicVolume_1>(
+            "BackgroundMusicVolume_1")
+        .Property<&SoundManager::BackgroundMusicVolume_2, &SoundManager::SetBackgroundMusicVolume_2>(
+            "BackgroundMusicVolume_2")
+        .Property<&SoundManager::BackgroundMusicVolume, &SoundManager::SetBackgroundMusicVolume>(
+            "BackgroundMusicVolume")
+        .Property<&SoundManager::SoundEffectVolume, &SoundManager::SetSoundEffectVolume>("SoundEffectVolume")
+        .Property<&SoundManager::SoundSpeechVolume, &SoundManager::SetSoundSpeechVolume>("SoundSpeechVolume")
+        .Property<&SoundManager::CurrentAudioSourceTime>("CurrentAudioSourceTime")
+        .Method<&SoundManager::PlayBackgroundMusic>("PlayBackgroundMusic")
+        .Method<&SoundManager::StopBackgroundMusic>("StopBackgroundMusic")
+        .Method<&SoundManager::PauseBackgroundMusic>("PauseBackgroundMusic")
+        .Method<&SoundManager::ResumeBackgroundMusic>("ResumeBackgroundMusic")
+        .Method<&SoundManager::IsBackgroundMusicPlaying>("IsBackgroundMusicPlaying")
+        .Method<&SoundManager::PlaySoundEffect>("PlaySoundEffect")
+        .Method<&SoundManager::PlaySoundEffectAtPoint>("PlaySoundEffectAtPoint")
+        .Method<&SoundManager::PlaySoundSpeech>("PlaySoundSpeech")
+        .Method<&SoundManager::PlaySoundSpeechAtPoint>("PlaySoundSpeechAtPoint")
+        .Method<&SoundManager::StopSoundSpeech>("StopSoundSpeech")
+        .Method<&SoundManager::CleanMemory>("CleanMemory")
+        .Method<&SoundManager::CleanupAllClipCached>("CleanupAllClipCached");
+}
+
+} // namespace Bindings

@@ -1,0 +1,34 @@
+#include "vantor/save/DataStoreReasonLimiter.h"
+
+#include "vantor/save/SaveClock.h"
+
+#include <algorithm>
+
+namespace Vantor
+{
+
+bool DataStoreReasonLimiter::ShouldStoreData(const HashedString& reason, const PersistentData& /*persistentData*/)
+{
+    return HasReachedMaximumSaveDelay() || IsReasonSatisfied(reason);
+}
+
+void DataStoreReasonLimiter::OnDataStored(const PersistentData& /*persistentData*/)
+{
+    lastSaveTime = SaveClock::Now();
+}
+
+bool DataStoreReasonLimiter::HasReachedMaximumSaveDelay() const
+{
+    return (SaveClock::Now() - lastSaveTime).TotalSeconds() > maximumSaveDelaySeconds;
+}
+
+bool DataStoreReasonLimiter::IsReasonSatisfied(const HashedString& reason) const
+{
+    if (!saveReasonFilter || saveReasonFilter->empty())
+        return true;
+    const bool contained =
+        std::find(saveReasonFilter->begin(), saveReasonFilter->end(), reason) != saveReasonFilter->end();
+    return contained == isReasonFilterAllowList;
+}
+
+} // namespace Vantor

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "vantor/core/OperationLock.h"
+#include "vantor/messaging/HashedString.h"
+#include "vantor/save/IPersistentDataResolver.h"
+#include "vantor/save/IPersistentDataSource.h"
+#include "vantor/save/IPersistentDataStore.h"
+#include "vantor/save/SaveSupportLink.h"
+#include "vantor/systems/BehaviourSystem.h"
+
+#include <boost/describe/class.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantor
+{
+
+/// Owns saving and loading. A save gathers one `PersistentData` from every data source, stamps the header into it and
+/// hands it to the local file store and, when one is installed, to the cloud store; each store may hold it back. A
+/// load reads both copies, lets the support profile force the choice once or else asks the resolver, gives the copy
+/// to every source in turn, falls back to the other store's copy or to an empty save when a source refuses it, and
+/// announces the result.
+///
+/// Saves happen when the application loses focus, when the system is destroyed and on request; `saveLock` and
+/// `loadLock` hold them back while a load runs or an account conflict is resolved. A start-up load that could not run
+/// stays owed: no save is made before it, so that blank state never replaces a stored save. A save is reported as
+/// made only when a store took it. Main thread only.
+class SaveSystem : public BehaviourSystemWithExplicitDependencies<SaveSystem>
+{
+public:
+    static constexpr std::string_view DEVICE_LOCAL_SAVE_FILENAME = "saveData.dat";
+    static constexpr std::string_view EDITOR_LOCAL_SAVE_FILENAME = "editorSaveData.dat";
+    static inline const HashedString SAVE_REASON_ON_FOCUS_CHANGED{"onFocusChanged"};
+    static inline const HashedString SAVE_REASON_ON_DESTROY{"onDestroy"};
+    static inline const HashedString MESSAGE_GAME_SAVED{"saveDataSaved"};
+    static inline const HashedString MESSAGE_GAME_LOADED{"saveDataLoaded"};
+    static inline const HashedString PARAM_DATA{"data"};
+    static constexpr std::string_view NOTABLE_ERROR_TYPE = "failedToLoadSave";
+    static inline const HashedString LOADING_SAVE_HOLDER{"Loading Save"};
+
+    /// What became of a save at one store.
+    enum class StoreOutcome
+    {
+        noStore,
+        heldBack,
+        stored,
+        failed,
+    };
+
+    static void RegisterType();
+
+    // Settings
+    bool shouldSaveOnUnfocus = true;
+    bool shouldSaveOnExit = true;
+    bool shouldLoadOnStart = true;
+    // Local file
+    bool useDifferentFileForEditor = true;
+    bool shouldCompressSaveData = true;
+    /// The resource path of the keychain asset that the local file is encrypted with; empty for no encryption.
+    std::string localKeychain;
+    // Editor
+    bool createSaveSnapshotOnLoad = true;
+    bool UseLocalSaveDataForEditor = true;
+    // Player support
+    std::string saveBehaviourSupportProperty = "saveBehaviour";
+
+    std::shared_ptr<IPersistentDataResolver> dataResolver;
+    std::shared_ptr<IPersistentDataStore> localDataStore;
+    /// Installed by the cloud data system; none means no cloud copy.
+    std::shared_ptr<IPersistentDataStore> cloudDataStore;
+    OperationLock saveLock;
+    OperationLock loadLock;
+    /// The data of the last load; the header of every later save derives from it.
+    std::shared_ptr<PersistentData> lastLoadedData;
+
+    SaveSystem();
+
+    std::int32_t saveFormat() const { return m_saveFormat; }
+    void SetSaveFormat(std::int32_t format) { m_saveFormat = format; }
+    /// The player-support profile when the support system offers one.
+    std::shared_ptr<ISaveSupportProfile> supportProfile() const;
+    std::string localSaveFileName() const;
+    const std::vector<std::shared_ptr<IPersistentDataSource>>& DataSources() const { return dataSources; }
+    /// Whether the start-up load is still to run.
+    bool isLoadOwed() const { return m_loadOwed; }
+
+    /// Appends the source; a source listed already is listed again.
+    void RegisterDataSource(std::shared_ptr<IPersistentDataSource> dataSource);
+
+    /// True when at least one store took the save or every store held it back; false when it was skipped (not ready,
+    /// locked, the start-up load still owed) or every store that tried it failed.
+    virtual bool Save(const HashedString& reason);
+    [[deprecated("Use Save(reason : string) instead")]] virtual bool Save() { return Save(HashedString()); }
+    virtual void Load();
+    /// Gives the copy to every source in turn.
+    virtual PersistentLoadResolution Load(const std::shared_ptr<PersistentData>& persistentData);
+    virtual void ClearLocalData();
+
+    void InitializeSystem() override;
+
+protected:
+    void Start() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
+
+    virtual StoreOutcome StoreDataIfCan(const std::shared_ptr<IPersistentDataStore>& dataStore,
+                                        const HashedString& reason, const std::shared_ptr<PersistentData>& data);
+    /// None when the system is not ready.
+    virtual std::shared_ptr<PersistentData> AggregatePersistentDataFromSources();
+    virtual std::shared_ptr<PersistentData> CreateNewSaveData();
+    virtual std::shared_ptr<PersistentData> CreateInitialSaveData();
+    virtual std::shared_ptr<PersistentData> GetPersistentDataToUse();
+    /// The other store's copy than the one that was used; none when there is no other.
+    virtual std::shared_ptr<PersistentData> GetAlternateDataToUse(const std::shared_ptr<PersistentData>& dataUsed);
+
+    std::vector<std::shared_ptr<IPersistentDataSource>> dataSources;
+
+private:
+    void MakeLocalStore();
+    void StoreLoadSnapshot();
+    void DispatchData(const HashedString& message, const std::shared_ptr<PersistentData>& data);
+
+    std::int32_t m_saveFormat = 0;
+    bool m_loadOwed = false;
+    bool m_loading = false;
+    // The copies that the last choice saw, so that the alternate is the other store's.
+    std::shared_ptr<PersistentData> m_chosenLocal;
+    std::shared_ptr<PersistentData> m_chosenCloud;
+
+    BOOST_DESCRIBE_CLASS(SaveSystem, (),
+                         (shouldSaveOnUnfocus, shouldSaveOnExit, shouldLoadOnStart, useDifferentFileForEditor,
+                          shouldCompressSaveData, localKeychain, createSaveSnapshotOnLoad, UseLocalSaveDataForEditor,
+                          saveBehaviourSupportProperty),
+                         (), ())
+};
+
+} // namespace Vantor
