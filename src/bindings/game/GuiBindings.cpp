@@ -6,6 +6,9 @@
 #include "game/ui/UiLuaDelegate.h"
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/MediaAssets.h"
+#include "runtime/graphics/Material.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/scene/SceneObject.h"
 #include "script/Class.h"
 #include "uikit/GList.h"
 #include "uikit/GTween.h"
@@ -70,6 +73,13 @@ void BindGui(Script::State& state)
         .Method<&GameGuiManager::UnloadAssetBundleShader>("UnloadAssetBundleShader")
         .Method<&GameGuiManager::LoadBundleMaterial>("LoadBundleMaterial")
         .Method<&GameGuiManager::UnloadAssetBundleMaterial>("UnloadAssetBundleMaterial")
+        .Static<&GameGuiManager::GetShader>("GetShader")
+        .Method<&GameGuiManager::ResetShader>("ResetShader")
+        .Method<&GameGuiManager::AddMaterials>("AddMaterials")
+        .Method<&GameGuiManager::RemoveMaterials>("RemoveMaterials")
+        .Static<&GameGuiManager::ChangeMaterials>("ChangeMaterials")
+        .Method<&GameGuiManager::SetMaterial>("SetMaterial")
+        .Method<&GameGuiManager::CreatePanel>("CreatePanel")
         .Property<&GameGuiManager::ShaderResourceId>("shader_resourceid")
         .Property<&GameGuiManager::MaterialResourceId>("material_resourceid")
         .StaticProperty<&GameGuiManager::ShaderBundle>("shader_assetBundle")
