@@ -4,6 +4,8 @@
 -- its progress, and restarts; the restarted scripts find the updated script, connect to the game server, exchange
 -- messages and end the run.
 local facade = CorvaneEngine.Facade.SharedInstance()
+-- Required now, while the script bundles are open.
+local shop = require("game.shop")
 local Updater = CorvaneEngine.Updater
 local ticks = 0
 local LEVELS = 2
@@ -38,6 +40,7 @@ local function play()
         say("the intro was seen on an earlier run")
     end
     sdk:PlayStartVideo()
+    shop.Show(say)
     first = facade.TimerManager:Schedule(1, 3)
 end
 
@@ -154,6 +157,9 @@ end
 function CE.TimerHandler.OnSchedule(session)
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
+    if ticks == 2 then
+        shop.Report(say)
+    end
     if ticks == 1 then
         local sdk = CorvaneEngine.SdkManager.Instance
         say("buying the gift com.zorvik.morthaven.onceGift06")
