@@ -7,6 +7,8 @@ local facade = CorvaneEngine.Facade.SharedInstance()
 -- Required now, while the script bundles are open.
 local shop = require("game.shop")
 local Updater = CorvaneEngine.Updater
+-- Required now: the script bundles are let go once the start-up has run.
+local music = require("game.music")
 local ticks = 0
 local LEVELS = 2
 local results = 0
@@ -32,6 +34,7 @@ local function nameOf(enumeration, value)
 end
 
 local function play()
+    music.Start()
     facade.ResourceManager:LoadTextAssetAsync("greeting", "greetings", {"hello"}, nil, false)
     local sdk = CorvaneEngine.SdkManager.Instance
     if sdk:IsOnceLanch() then
