@@ -17,6 +17,8 @@ void BindAll(Script::State& state)
     BindGameLua(state);
     BindHelpers(state);
     BindMotion(state);
+    BindUiKit(state);
+    BindGui(state);
 }
 
 } // namespace Bindings

@@ -32,5 +32,7 @@ void BindHelpers(Script::State& state);
 void BindMotion(Script::State& state);
 // Groups of the helper library's operations, declared by their own areas on the one class.
 void BindNavigationHelpers(Script::ClassBinder<Game::ExpressionHelper>& helper);
+void BindUiKit(Script::State& state);
+void BindGui(Script::State& state);
 
 } // namespace Bindings

@@ -85,7 +85,6 @@ void BindGameLua(Script::State& state)
     lua.Class<Game::GameDeviceManager, CorvaneEngine::DeviceManager>("__DeviceManager");
     lua.Class<Game::GameLogManager, CorvaneEngine::LogManager>("__LogManager");
     BindSdk(lua);
-    lua.Class<Game::GameGuiManager, CorvaneEngine::GuiManager>("__GuiManager");
     lua.Class<Game::GameSceneManager, CorvaneEngine::SceneManager>("__SceneManager");
     lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager")
         .Method<&Game::GameObjectManager::GetRVONearestList>("GetRVONearestList");

@@ -4,6 +4,8 @@
 -- its progress, and restarts; the restarted scripts find the updated script, connect to the game server, exchange
 -- messages and end the run.
 local facade = CorvaneEngine.Facade.SharedInstance()
+-- Required now, while the script bundles are open.
+local shop = require("game.shop")
 local Updater = CorvaneEngine.Updater
 -- Required now: the script bundles are let go once the start-up has run.
 local music = require("game.music")
@@ -43,6 +45,7 @@ local function play()
     end
     sdk:PlayStartVideo()
     walk.Start(say)
+    shop.Show(say)
     first = facade.TimerManager:Schedule(1, 3)
 end
 
@@ -160,6 +163,9 @@ function CE.TimerHandler.OnSchedule(session)
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
     walk.Report(say)
+    if ticks == 2 then
+        shop.Report(say)
+    end
     if ticks == 1 then
         local sdk = CorvaneEngine.SdkManager.Instance
         say("buying the gift com.zorvik.morthaven.onceGift06")
