@@ -7,6 +7,7 @@ void BindAll(Script::State& state)
 {
     // Lower layers first: a class's bases must be bound before it.
     BindRuntime(state);
+    BindScene(state);
     BindHttp(state);
     BindCorvaneCore(state);
     BindNetwork(state);
@@ -17,6 +18,9 @@ void BindAll(Script::State& state)
     BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
+    BindMotion(state);
+    BindUiKit(state);
+    BindGui(state);
     BindPresentation(state);
 }
 

@@ -17,9 +17,11 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTracker.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/TimeSystem.h"
 #include "vantor/time/TimeWindowRules.h"
+#include "vantor/ui/VantorUiTypes.h"
 
 namespace Vantor
 {
@@ -49,7 +51,9 @@ void RegisterMoreTypes()
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
+    ContinuousTimeTracker::RegisterType();
     RegisterEconomyTypes();
+    RegisterUiTypes();
 }
 
 } // namespace Vantor

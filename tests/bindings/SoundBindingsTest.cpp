@@ -111,12 +111,14 @@ TEST_F(SoundScript, PlaysMusicAndEffectsAndReadsAndSetsTheVolumes)
         local facts = table.concat({clip.name, clip.length, clip.channels, clip.frequency, clip.samples,
                                     tostring(clip:LoadAudioData())}, " ")
         local time = sound.CurrentAudioSourceTime
+        Runtime.AudioSource.PlayClipAtPoint(clip, {x = 1, y = 1, z = 1}, 0.5)
         sound:CleanMemory()
         sound.BackgroundMusicEnabled = false
         return facts .. " | " .. time .. " " .. tostring(sound:IsBackgroundMusicPlaying()) .. " " ..
                tostring(sound.BackgroundMusicEnabled)
     )"),
               "day 4 1 100 400 true | 1 false false");
+    EXPECT_NE(application->GetWorld().Find("One shot audio"), nullptr);
 }
 
 TEST_F(SoundScript, MisuseIsALuaErrorThatNamesTheMember)
@@ -128,6 +130,7 @@ TEST_F(SoundScript, MisuseIsALuaErrorThatNamesTheMember)
         {"sound.BackgroundMusicVolume = 'loud'", "SoundManager.BackgroundMusicVolume"},
         {"sound.CurrentAudioSourceTime = 3", "CurrentAudioSourceTime"},
         {"CorvaneEngine.SoundManager.StopBackgroundMusic(nil)", "SoundManager:StopBackgroundMusic"},
+        {"Runtime.AudioSource.PlayClipAtPoint(sound, {x = 0, y = 0, z = 0}, 1)", "AudioSource.PlayClipAtPoint"},
     };
     for (const auto& [chunk, member] : cases)
     {

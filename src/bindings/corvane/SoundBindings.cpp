@@ -1,10 +1,32 @@
 #include "bindings/Bindings.h"
 #include "corvane/audio/SoundManager.h"
+#include "runtime/Application.h"
 #include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioMixer.h"
+#include "runtime/audio/AudioSource.h"
 #include "script/Class.h"
 
 namespace Bindings
 {
+
+namespace
+{
+// Scripts have one world: the application's.
+void PlayClipAtPoint(const std::shared_ptr<Runtime::AudioClip>& clip, const glm::vec3& position, float volume)
+{
+    Runtime::AudioSource::PlayClipAtPoint(Runtime::Application::Current().GetWorld(), clip, position, volume);
+}
+
+void PlayOneShot(Runtime::AudioSource& source, const std::shared_ptr<Runtime::AudioClip>& clip, float volumeScale)
+{
+    source.PlayOneShot(clip, volumeScale);
+}
+
+void PlayOneShotAtFullVolume(Runtime::AudioSource& source, const std::shared_ptr<Runtime::AudioClip>& clip)
+{
+    source.PlayOneShot(clip);
+}
+} // namespace
 
 void BindSound(Script::State& state)
 {
@@ -17,6 +39,28 @@ void BindSound(Script::State& state)
         .Property<&AudioClip::Frequency>("frequency")
         .Method<&AudioClip::LoadAudioData>("LoadAudioData")
         .Method<&AudioClip::UnloadAudioData>("UnloadAudioData");
+    using Runtime::AudioMixer;
+    using Runtime::AudioMixerGroup;
+    runtime.Class<AudioMixerGroup>("AudioMixerGroup").Property<&AudioMixerGroup::Name>("name");
+    runtime.Class<AudioMixer, Runtime::Asset>("AudioMixer")
+        .Method<&AudioMixer::FindMatchingGroups>("FindMatchingGroups")
+        .Method<&AudioMixer::SetFloat>("SetFloat")
+        .Method<&AudioMixer::GetFloat>("GetFloat");
+    using Runtime::AudioSource;
+    runtime.Class<AudioSource, Runtime::Component>("AudioSource")
+        .Property<&AudioSource::Clip, &AudioSource::SetClip>("clip")
+        .Property<&AudioSource::Volume, &AudioSource::SetVolume>("volume")
+        .Property<&AudioSource::Loop, &AudioSource::SetLoop>("loop")
+        .Property<&AudioSource::Mute, &AudioSource::SetMute>("mute")
+        .Property<&AudioSource::Time, &AudioSource::SetTime>("time")
+        .Property<&AudioSource::IsPlaying>("isPlaying")
+        .Property<&AudioSource::OutputAudioMixerGroup, &AudioSource::SetOutputAudioMixerGroup>("outputAudioMixerGroup")
+        .Method<&AudioSource::Play>("Play")
+        .Method<&AudioSource::Pause>("Pause")
+        .Method<&AudioSource::Stop>("Stop")
+        .Method<&PlayOneShotAtFullVolume, &PlayOneShot>("PlayOneShot")
+        .Static<&PlayClipAtPoint>("PlayClipAtPoint");
+    runtime.Class<Runtime::AudioListener, Runtime::Component>("AudioListener");
 
     using CorvaneEngine::SoundManager;
     Script::Namespace corvane(state, "CorvaneEngine");

@@ -30,6 +30,7 @@ void BindHelpers(Script::State& state)
         .Static<&ExpressionHelper::DelExtractData>("DelExtractData")
         .Static<&ExpressionHelper::WriteAllBytesToFileByWWW>("WriteAllBytesToFileByWWW")
         .Static<&ExpressionHelper::LuaGetAssetsUiTextureByUrl>("LuaGetAssetsUiTextureByUrl");
+    BindNavigationHelpers(helper);
     BindWorldHelpers(helper);
 }
 

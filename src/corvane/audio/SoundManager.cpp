@@ -120,6 +120,8 @@ void SoundManager::PlayBackgroundMusic(const std::string& resourceID, const std:
         resources->LoadAudioClipAsync(resourceID, assetBundle, assetName, Base::Share<Manager>(*this), false);
         return;
     }
+    // A clip that cannot be loaded leaves its id as the current music, as the scripts have always seen it: asking
+    // for it again plays nothing new.
     if (const auto clip = LoadClip(assetBundle, assetName))
         SetBgmData(clip);
 }

@@ -57,6 +57,11 @@ public:
     void SetParent(SceneObject* parent);
     /// The first child of that name, or a path of names joined by '/'.
     SceneObject* FindChild(std::string_view path) const;
+    /// The place among the parent's children (or the world's roots), which is also the order of layouts and drawing.
+    int SiblingIndex() const;
+    /// Moves the object to that place among its parent's children, held within their count. Raises
+    /// `NotSupportedError` for a root.
+    void SetSiblingIndex(int index);
 
     Transform& GetTransform() { return m_transform; }
     const Transform& GetTransform() const { return m_transform; }

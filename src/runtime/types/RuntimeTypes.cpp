@@ -9,6 +9,7 @@
 #include "runtime/navigation/PathAgent.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
+#include "runtime/ui/UiTypes.h"
 #include "runtime/video/VideoPlayer.h"
 
 namespace Runtime
@@ -27,6 +28,7 @@ void RegisterTypes()
     RegisterGraphicsTypes();
     RegisterPhysicsTypes();
     RegisterAnimationTypes();
+    RegisterUiTypes();
 }
 
 } // namespace Runtime
