@@ -26,7 +26,9 @@ void BindAssets(Script::State& state)
     runtime.Class<Runtime::TemplateAsset, Runtime::Asset>("TemplateAsset");
     runtime.Class<Runtime::Texture, Runtime::Asset>("Texture")
         .Property<&Runtime::Texture::Width>("width")
-        .Property<&Runtime::Texture::Height>("height");
+        .Property<&Runtime::Texture::Height>("height")
+        .Property<&Runtime::Texture::WrapMode, &Runtime::Texture::SetWrapMode>("wrapMode");
+    runtime.Enum<Runtime::TextureWrapMode>("TextureWrapMode");
     runtime.Class<Runtime::AssetBundle, Runtime::Asset>("AssetBundle")
         .Method<&Runtime::AssetBundle::GetAllAssetNames>("GetAllAssetNames")
         .Method<&Runtime::AssetBundle::Contains>("Contains")
