@@ -1,11 +1,16 @@
+#include "runtime/Application.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Material.h"
 #include "runtime/graphics/Mesh.h"
 #include "runtime/graphics/Renderer.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Texture.h"
+#include "runtime/scene/SceneData.h"
 #include "runtime/scene/World.h"
+#include "runtime/types/RuntimeTypes.h"
+#include "support/Paths.h"
 
+#include <boost/json/parse.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -184,4 +189,25 @@ TEST(Graphics, ProjectsScreenPointsIntoTheWorldAndBack)
 
     camera->SetEnabled(false);
     EXPECT_EQ(Runtime::Camera::Main(world), nullptr);
+}
+
+TEST(Graphics, SceneDataNamesBuiltInMaterialsAndShapes)
+{
+    Testing::TemporaryFolder folder;
+    folder.Write("package/app.json", "{}");
+    folder.Write("package/resources/materials/skin.mat", R"({"shader":"Standard","floats":{"_Glow":2}})");
+    Runtime::Application application({folder / "package", folder / "home"});
+    Runtime::RegisterTypes();
+    const auto roots = Runtime::SceneData::Instantiate(application.GetWorld(),
+                                                       boost::json::parse(R"({"objects":[{"name":"crate","components":[
+            {"class":"MeshFilter","primitive":"Cube"},
+            {"class":"MeshRenderer","materialPaths":["materials/skin","materials/none"]}]}]})"),
+                                                       "scenes/MAIN.json");
+    const auto renderer = roots.at(0)->GetComponent<Runtime::MeshRenderer>();
+    ASSERT_EQ(renderer->SharedMaterials().size(), 2u);
+    ASSERT_TRUE(renderer->SharedMaterials()[0]);
+    EXPECT_EQ(renderer->SharedMaterials()[0]->GetShader()->Name(), "Standard");
+    EXPECT_EQ(renderer->SharedMaterials()[0]->GetFloat("_Glow"), 2.0f);
+    EXPECT_EQ(renderer->SharedMaterials()[1], nullptr);
+    EXPECT_EQ(roots.at(0)->GetComponent<Runtime::MeshFilter>()->SharedMesh()->Triangles().size(), 36u);
 }
