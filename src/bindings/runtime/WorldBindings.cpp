@@ -185,13 +185,6 @@ std::shared_ptr<Camera> MainCamera()
     return Camera::Main(CurrentWorld());
 }
 
-std::shared_ptr<RaycastResult> CameraRaycast(Camera& camera, const glm::vec3& screen)
-{
-    const Ray ray = camera.ScreenPointToRay(screen);
-    const auto hit = Physics::Raycast(camera.GetWorld(), ray, camera.farClipPlane - camera.nearClipPlane);
-    return hit ? std::make_shared<RaycastResult>(*hit) : nullptr;
-}
-
 // Meshes and materials.
 
 std::shared_ptr<Mesh> MeshOfFilter(MeshFilter& filter)
@@ -318,8 +311,7 @@ void BindScene(Script::State& state)
         .Property<&Camera::PixelWidth>("pixelWidth")
         .Property<&Camera::PixelHeight>("pixelHeight")
         .Method<&Camera::ScreenToWorldPoint>("ScreenToWorldPoint")
-        .Method<&Camera::WorldToScreenPoint>("WorldToScreenPoint")
-        .Method<&CameraRaycast>("RaycastFromScreenPoint");
+        .Method<&Camera::WorldToScreenPoint>("WorldToScreenPoint");
 
     // Physics.
     runtime.Class<Collider, Component>("Collider");
