@@ -29,8 +29,9 @@ std::string Slurp(const std::string& path)
     content << file.rdbuf();
     return std::move(content).str();
 }
+} // namespace
 
-PlayerRun Run(const std::string& program, const std::vector<std::string>& arguments)
+PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program)
 {
     TemporaryFolder capture;
     std::string command = Quote(ProgramPath(program));
@@ -41,18 +42,6 @@ PlayerRun Run(const std::string& program, const std::vector<std::string>& argume
     if (raw == -1 || !WIFEXITED(raw))
         throw std::runtime_error("The player did not end by itself: " + command);
     return {WEXITSTATUS(raw), Slurp(capture / "out"), Slurp(capture / "err")};
-}
-
-} // namespace
-
-PlayerRun RunPlayer(const std::vector<std::string>& arguments)
-{
-    return Run("zentha", arguments);
-}
-
-PlayerRun RunSamplePlayer(const std::vector<std::string>& arguments)
-{
-    return Run("zentha-sample", arguments);
 }
 
 } // namespace Testing

@@ -13,9 +13,8 @@ struct PlayerRun
     std::string errors; // standard error
 };
 
-/// Runs the built player with these arguments and waits for it.
-PlayerRun RunPlayer(const std::vector<std::string>& arguments);
-/// The same with the sample's player, which knows the sample's own components.
-PlayerRun RunSamplePlayer(const std::vector<std::string>& arguments);
+/// Runs a built player with these arguments and waits for it: `zentha`, or `zentha-sample` for the sample's content,
+/// whose scene holds the sample's own components.
+PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program = "zentha");
 
 } // namespace Testing
