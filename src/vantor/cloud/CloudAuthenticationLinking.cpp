@@ -89,7 +89,7 @@ Runtime::Routine CloudAuthenticationSystem::TryLinkingAuthenticator(bool forceLi
         *isSuccessful = !error;
         *waiting = false;
         const auto self = weak.lock();
-        if (!self)
+        if (!self || !self->IsAlive())
             return;
         const auto current = self->currentPlayFabID().value_or("");
         if (error)
@@ -116,7 +116,7 @@ CloudAuthenticationSystem::CreateConflictLoginCallback(std::shared_ptr<PlayFabAu
     return [weak = Weak(), authenticator](const std::optional<Services::LoginResult>& result,
                                           const std::optional<Services::PlayFabError>& error) {
         const auto self = weak.lock();
-        if (!self)
+        if (!self || !self->IsAlive())
             return;
         if (error)
         {
@@ -148,7 +148,7 @@ Runtime::Routine CloudAuthenticationSystem::ResolveConflictedLoginRoutine()
                 // A second report of the same conflict decides nothing.
                 if (!*waiting)
                     return;
-                if (const auto self = weak.lock())
+                if (const auto self = weak.lock(); self && self->IsAlive())
                     self->ResolveConflictedLogin(resolution, isUserInvoked);
                 *waiting = false;
             });

@@ -218,7 +218,7 @@ Runtime::Routine CloudAuthenticationSystem::AuthenticateIfNecessary(bool isSilen
             else
                 Runtime::Log::Warning("[CloudAuthenticationSystem] Failed to authenticate " + authenticator->name());
             *waiting = false;
-            if (const auto self = weak.lock())
+            if (const auto self = weak.lock(); self && self->IsAlive())
                 self->StopStopwatch();
         });
     }
@@ -289,7 +289,7 @@ CloudAuthenticationSystem::CreateNormalLoginCallback(std::optional<std::string> 
     return [weak = Weak(), targetPlayFabID, authenticator](const std::optional<Services::LoginResult>& result,
                                                            const std::optional<Services::PlayFabError>& error) {
         const auto self = weak.lock();
-        if (!self)
+        if (!self || !self->IsAlive())
             return;
         if (error)
         {

@@ -43,14 +43,14 @@ void PlayFabTimeProvider::RequestTime(TimeRequestCallback callback, std::int32_t
     Services::PlayFabClientAPI::GetTime(
         {},
         [weak, this, callback](const Services::GetTimeResult& result) {
-            if (!weak.lock())
+            if (!weak.lock() || !IsAlive())
                 return;
             currentTimeOffset = DateTimeTools::Subtract(DateTimeTools::UtcNow(), result.Time);
             if (callback)
                 callback(currentTime());
         },
         [weak, this, callback, attemptsRemaining, retryLoginIfTokenFails](const Services::PlayFabError& error) {
-            if (!weak.lock())
+            if (!weak.lock() || !IsAlive())
                 return;
             Runtime::Log::Info("[PlayfabTimeProvider] [RequestTime] error " + Services::PlayFabErrorName(error.Error) +
                                "    error report  " + error.GenerateErrorReport());

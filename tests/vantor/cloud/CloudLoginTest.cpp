@@ -123,12 +123,16 @@ TEST_F(CloudLogin, AnotherAccountThanTheStoredOneIsRefusedUnlessTheIdMayChange)
     EXPECT_EQ(messages->Parameter("cloudAuthenticationEvent:IdChanged", "isNew"), "False");
 }
 
-TEST_F(CloudLogin, PassesThatMayChangeTheIdRetryOneAFrameWhileTheBackEndIsDown)
+TEST_F(CloudLogin, PassesThatMayChangeTheIdRetryOneAFrameWhenTheyFailAtOnce)
 {
-    // Refused at once, so a pass takes no time at all: without a frame between passes this would never return.
-    Services::PlayFabSettings::TitleId.clear();
+    // No authenticator to try: a pass fails within its first step. Without a frame between passes this would
+    // recurse until the stack ran out.
     StartDevice("A");
-    auto system = AddLogin([](System& system) { system.allowCloudIdToChange = true; });
+    auto system = AddLogin([](System& system) {
+        system.allowCloudIdToChange = true;
+        system.authenticationGroups.clear();
+        system.groups.clear();
+    });
     int failures = 0;
     const auto connection = system->onLoginFailed.Connect([&] { ++failures; });
     Frames(20);
@@ -136,7 +140,7 @@ TEST_F(CloudLogin, PassesThatMayChangeTheIdRetryOneAFrameWhileTheBackEndIsDown)
     EXPECT_EQ(system->systemStatus(), SystemStatus::initializing);
     const auto passes = messages->Count("loginFailureResolved");
     EXPECT_GE(passes, 3u);
-    EXPECT_LE(passes, 24u);
+    EXPECT_LE(passes, 20u);
 }
 
 TEST_F(CloudLogin, AnEmptyGroupListFailsAtOnce)
@@ -162,6 +166,24 @@ TEST_F(CloudLogin, TheSceneDataGroupsShareOneAuthenticatorPerName)
     EXPECT_EQ(system->authenticationGroups[0].authenticators[0], system->authenticationGroups[1].authenticators[0]);
     EXPECT_TRUE(log.Has(LogType::Error, "Unknown authenticator kind \"Sundial\""));
     EXPECT_EQ(backEnd.CallCount("LoginWithCustomID"), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CloudLogin, ALoginAnsweredAfterTheSystemIsGoneDoesNothing)
+{
+    StartDevice("A");
+    auto system = AddLogin();
+    ASSERT_TRUE(RunUntil([&] { return Services::PlayFabClientAPI::PendingCalls() == 1; }));
+    World().Destroy(system->Owner());
+    system.reset();
+    ASSERT_TRUE(RunUntil([&] { return Services::PlayFabClientAPI::PendingCalls() == 0; }));
+    Frames(2);
+    EXPECT_FALSE(Vantor::Identity::cloudUserID());
+    EXPECT_TRUE(messages->names.empty());
 }
 
 } // namespace
