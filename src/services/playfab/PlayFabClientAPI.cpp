@@ -55,6 +55,7 @@ public:
 
 protected:
     void Update() override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 };
 
@@ -200,6 +201,12 @@ void Drain(std::chrono::milliseconds limit)
 void CallPump::Update()
 {
     DeliverAnswered(GetWorld().GetClock().FrameCount());
+}
+
+void CallPump::OnApplicationQuit()
+{
+    // No frame follows: the calls under way end now, while their owners still stand.
+    Drain(std::chrono::seconds(2));
 }
 
 void CallPump::OnDestroy()

@@ -49,11 +49,14 @@ public:
     std::string titleId;
     /// Empty for the service's own address.
     std::string baseUrl;
+    /// A built-in text resource ("conf/playfab") of "TitleId=…" and "BaseUrl=…" lines that, when the package holds
+    /// it, replaces the two fields: a run's servers change without a change of the scene.
+    std::string settingsResource;
 
 protected:
     void Awake() override;
 
-    BOOST_DESCRIBE_CLASS(PlayFabSettingsComponent, (Runtime::Component), (titleId, baseUrl), (), ())
+    BOOST_DESCRIBE_CLASS(PlayFabSettingsComponent, (Runtime::Component), (titleId, baseUrl, settingsResource), (), ())
 };
 
 } // namespace Services

@@ -82,8 +82,15 @@ std::shared_ptr<PersistentData> DefaultCloudConflictResolver::GetPersistentLocal
     if (!saveSystem)
         return nullptr;
     if (saveSystem->localDataStore)
-        if (auto stored = saveSystem->localDataStore->GetStoredData())
-            return stored;
+        try
+        {
+            if (auto stored = saveSystem->localDataStore->GetStoredData())
+                return stored;
+        }
+        catch (const std::exception& error)
+        {
+            Runtime::Log::Error(ClassTag() + " The local save cannot be read: " + error.what());
+        }
     return saveSystem->lastLoadedData;
 }
 

@@ -278,7 +278,11 @@ TEST_F(PlayFabClient, CallsMadeAsTheApplicationEndsAreCarriedToTheirEndWithTheCa
         }
     };
     application->GetWorld().CreateObject("Saver")->AddComponent<Saver>();
+    // And one sent in the last frame: no frame delivers its answer, the end does.
+    auto time = Expect<GetTimeResult>();
+    PlayFabClientAPI::GetTime({}, time.Success(), time.Failure());
     application.reset();
+    EXPECT_TRUE(time.result);
     const auto account = backEnd.FindAccount(id);
     ASSERT_TRUE(account);
     EXPECT_EQ(account->data.at("save_data"), "made at teardown");

@@ -50,7 +50,8 @@ protected:
             Frame();
         return done();
     }
-    std::int64_t FrameCount() const { return application->GetWorld().GetClock().FrameCount(); }
+    /// -1 while the application ends.
+    std::int64_t FrameCount() const { return application ? application->GetWorld().GetClock().FrameCount() : -1; }
 
     /// Logs in with a new account of this custom id; answers its id.
     std::string LogIn(const std::string& customId = "device-1")
