@@ -4,6 +4,7 @@
 #include "vantor/advertisement/EditorAdvertisementProvider.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
+#include "vantor/cloud/CloudTypes.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
@@ -54,6 +55,7 @@ void RegisterMoreTypes()
     ContinuousTimeTracker::RegisterType();
     RegisterEconomyTypes();
     RegisterUiTypes();
+    RegisterCloudTypes();
 }
 
 } // namespace Vantor
