@@ -1,5 +1,6 @@
 #include "native/SampleTypes.h"
 
+#include "native/EconomySample.h"
 #include "native/SaveReport.h"
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/save/IPersistentDataSource.h"
@@ -13,6 +14,7 @@ void RegisterTypes()
     if (registry.Find<SaveReport>())
         return;
     registry.Register<SaveReport, Vantor::BaseBehaviour, Vantor::IPersistentDataSource>("Sample");
+    RegisterEconomyTypes();
 }
 
 } // namespace Sample
