@@ -12,6 +12,7 @@ void BindAll(Script::State& state)
     BindNetwork(state);
     BindAssets(state);
     BindSound(state);
+    BindWorld(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
@@ -19,6 +20,7 @@ void BindAll(Script::State& state)
     BindMotion(state);
     BindUiKit(state);
     BindGui(state);
+    BindPresentation(state);
 }
 
 } // namespace Bindings

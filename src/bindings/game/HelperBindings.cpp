@@ -31,6 +31,7 @@ void BindHelpers(Script::State& state)
         .Static<&ExpressionHelper::WriteAllBytesToFileByWWW>("WriteAllBytesToFileByWWW")
         .Static<&ExpressionHelper::LuaGetAssetsUiTextureByUrl>("LuaGetAssetsUiTextureByUrl");
     BindNavigationHelpers(helper);
+    BindWorldHelpers(helper);
 }
 
 } // namespace Bindings
