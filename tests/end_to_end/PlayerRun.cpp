@@ -29,12 +29,11 @@ std::string Slurp(const std::string& path)
     content << file.rdbuf();
     return std::move(content).str();
 }
-} // namespace
 
-PlayerRun RunPlayer(const std::vector<std::string>& arguments)
+PlayerRun Run(const std::string& program, const std::vector<std::string>& arguments)
 {
     TemporaryFolder capture;
-    std::string command = Quote(ProgramPath("zentha"));
+    std::string command = Quote(ProgramPath(program));
     for (const auto& argument : arguments)
         command += " " + Quote(argument);
     command += " >" + Quote(capture / "out") + " 2>" + Quote(capture / "err");
@@ -42,6 +41,18 @@ PlayerRun RunPlayer(const std::vector<std::string>& arguments)
     if (raw == -1 || !WIFEXITED(raw))
         throw std::runtime_error("The player did not end by itself: " + command);
     return {WEXITSTATUS(raw), Slurp(capture / "out"), Slurp(capture / "err")};
+}
+
+} // namespace
+
+PlayerRun RunPlayer(const std::vector<std::string>& arguments)
+{
+    return Run("zentha", arguments);
+}
+
+PlayerRun RunSamplePlayer(const std::vector<std::string>& arguments)
+{
+    return Run("zentha-sample", arguments);
 }
 
 } // namespace Testing

@@ -15,5 +15,7 @@ struct PlayerRun
 
 /// Runs the built player with these arguments and waits for it.
 PlayerRun RunPlayer(const std::vector<std::string>& arguments);
+/// The same with the sample's player, which knows the sample's own components.
+PlayerRun RunSamplePlayer(const std::vector<std::string>& arguments);
 
 } // namespace Testing

@@ -18,7 +18,7 @@ TEST(Walk, TheSamplesPathGoesAroundTheRockAndAStraightWalkStopsBeforeIt)
                              Testing::SourcePath("sample/bundle-password.txt") + "'";
     ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
 
-    const auto run = Testing::RunPlayer(
+    const auto run = Testing::RunSamplePlayer(
         {"--package", package, "--home", folder / "home", "--step", "0.0166667", "--frames", "20000"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string& output = run.output;
