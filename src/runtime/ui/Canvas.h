@@ -34,6 +34,8 @@ public:
     /// The camera that draws the canvas in the two camera modes.
     Ref<Camera> worldCamera;
     float scaleFactor = 1;
+    /// Canvases with a higher order are drawn above those with a lower one.
+    int sortingOrder = 0;
 
     bool isRootCanvas() const;
     /// The nearest canvas on the object or above it; none when there is none.
