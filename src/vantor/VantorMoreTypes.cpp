@@ -2,6 +2,7 @@
 
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/advertisement/EditorAdvertisementProvider.h"
+#include "vantor/analytics/AnalyticsTypes.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
@@ -50,6 +51,7 @@ void RegisterMoreTypes()
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
     RegisterEconomyTypes();
+    RegisterAnalyticsTypes();
 }
 
 } // namespace Vantor
