@@ -6,6 +6,7 @@
 #include "vantor/analytics/AudienceNetworkApi.h"
 #include "vantor/analytics/ByteBrewApi.h"
 #include "vantor/analytics/CloudAnalyticsObserver.h"
+#include "vantor/analytics/EconomyAnalyticsObserver.h"
 #include "vantor/analytics/FrontendAnalyticsObserver.h"
 #include "vantor/analytics/GeneralAnalyticsObserver.h"
 #include "vantor/analytics/SingularApi.h"
@@ -25,6 +26,7 @@ void RegisterAnalyticsTypes()
     GeneralAnalyticsObserver::RegisterType();
     FrontendAnalyticsObserver::RegisterType();
     CloudAnalyticsObserver::RegisterType();
+    EconomyAnalyticsObserver::RegisterType();
 }
 
 } // namespace Vantor
