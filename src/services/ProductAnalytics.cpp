@@ -5,6 +5,7 @@
 #include "services/OutsideCalls.h"
 #include "services/PublisherSdk.h"
 #include "services/playfab/PlayFabSettings.h"
+#include "services/Singular.h"
 
 namespace Services
 {
@@ -69,6 +70,7 @@ void RegisterTypes()
 {
     Runtime::TypeRegistry::Instance().Register<ProductAnalytics, Runtime::Component>("Services");
     Runtime::TypeRegistry::Instance().Register<PlayFabSettingsComponent, Runtime::Component>("Services");
+    Runtime::TypeRegistry::Instance().Register<SingularSDK, Runtime::Component>("Services");
     RegisterAndroidStandIns();
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/advertisement/EditorAdvertisementProvider.h"
+#include "vantor/analytics/AnalyticsTypes.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/cloud/CloudTypes.h"
@@ -56,6 +57,7 @@ void RegisterMoreTypes()
     RegisterEconomyTypes();
     RegisterUiTypes();
     RegisterCloudTypes();
+    RegisterAnalyticsTypes();
 }
 
 } // namespace Vantor
