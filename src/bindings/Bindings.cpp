@@ -11,8 +11,8 @@ void BindAll(Script::State& state)
     BindCorvaneCore(state);
     BindNetwork(state);
     BindAssets(state);
-    BindSound(state);
     BindWorld(state);
+    BindSound(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
