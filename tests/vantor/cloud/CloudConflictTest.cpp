@@ -115,9 +115,11 @@ protected:
         messages->names.clear();
         if (installResolver)
             system->cloudConflictResolver = installResolver;
+        const auto logins = backEnd.CallCount("LoginWithGameCenter");
         system->StartRoutine(system->LinkOrLoginToAuthenticator(gameCenter));
         Services::GameCenter::Answer(GAME_CENTER_ANSWER);
-        RunUntil([&] { return backEnd.CallCount("LoginWithGameCenter") == 1 && PendingCalls() == 0; });
+        ASSERT_TRUE(
+            RunUntil([&] { return backEnd.CallCount("LoginWithGameCenter") == logins + 1 && PendingCalls() == 0; }));
         Frames(2);
     }
     static std::size_t PendingCalls() { return Services::PlayFabClientAPI::PendingCalls(); }
