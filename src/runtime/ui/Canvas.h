@@ -4,6 +4,7 @@
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 
+#include <boost/describe/enum.hpp>
 #include <glm/vec2.hpp>
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
         ScreenSpaceCamera,
         WorldSpace,
     };
+    BOOST_DESCRIBE_NESTED_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// The camera that draws the canvas in the two camera modes.
