@@ -11,11 +11,16 @@ void BindAll(Script::State& state)
     BindCorvaneCore(state);
     BindNetwork(state);
     BindAssets(state);
+    BindWorld(state);
     BindSound(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
+    BindMotion(state);
+    BindUiKit(state);
+    BindGui(state);
+    BindPresentation(state);
 }
 
 } // namespace Bindings

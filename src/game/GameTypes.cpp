@@ -7,6 +7,8 @@
 #include "game/presentation/HurtEffect.h"
 #include "game/presentation/SkillRangeIndicator.h"
 #include "game/presentation/UVmove_tile.h"
+#include "game/presentation/DayNightController.h"
+#include "game/presentation/PathAgentController.h"
 #include "game/sdk/PelloranSdkManager.h"
 #include "runtime/types/TypeRegistry.h"
 
@@ -43,6 +45,8 @@ void RegisterTypes()
     registry.Register<HurtEffect, Runtime::Component>(module);
     registry.Register<SkillRangeIndicator, Runtime::Component>(module);
     registry.Register<UVmove_tile, Runtime::Component>(module);
+    registry.Register<PathAgentController, Runtime::Component>(module);
+    registry.Register<DayNightController, Runtime::Component>(module);
 }
 
 } // namespace Game

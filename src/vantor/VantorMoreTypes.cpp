@@ -2,8 +2,10 @@
 
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/advertisement/EditorAdvertisementProvider.h"
+#include "vantor/analytics/AnalyticsTypes.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
+#include "vantor/cloud/CloudTypes.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
@@ -54,6 +56,8 @@ void RegisterMoreTypes()
     ContinuousTimeTracker::RegisterType();
     RegisterEconomyTypes();
     RegisterUiTypes();
+    RegisterCloudTypes();
+    RegisterAnalyticsTypes();
 }
 
 } // namespace Vantor

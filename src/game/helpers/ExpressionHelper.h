@@ -2,15 +2,20 @@
 
 #include "script/Reference.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Runtime
 {
+class NavigationPath;
 class SceneObject;
 class Shader;
+class Tween;
 class WebRequest;
 } // namespace Runtime
 
@@ -136,6 +141,54 @@ public:
     static void CleanUp();
     /// Makes the scene object "SdkManager" with an SDK manager on it, unless an active one exists.
     static void AddSdkTargetObj();
+    // Navigation, movement and the camera (ExpressionHelperNavigation.cpp). The queries use the world's navigation
+    // mesh over every area; without a mesh there is no path and every point is blocked. The ground is x–z.
+
+    /// The path between the two points, heights included; the path object whatever the query answered.
+    static std::shared_ptr<Runtime::NavigationPath> FindPathFromNaveMeshInfo(const glm::vec3& srcPos,
+                                                                             const glm::vec3& dstPos);
+    /// The corners of the path between the points laid on the ground (height 0); the start alone, with its height,
+    /// when both share x and z or the path has no corners.
+    static std::vector<glm::vec3> FindPathFromNaveMesh(const glm::vec3& srcPos, const glm::vec3& dstPos);
+    /// Whether the path query between the points, heights included, found a path (also a partial one).
+    static bool FindPathIsCanReach(const glm::vec3& srcPos, const glm::vec3& dstPos);
+    /// True when no point of the mesh lies within `width` of the start laid on the ground.
+    static bool IsBlockPoint(const glm::vec3& srcPos, float width);
+
+    /// How far a unit can walk from `srcPos` along the ground direction (`x`, `z`) in steps of `factor`, staying in the
+    /// rectangle `beginx`..`mapwidth` × `beginz`..`mapheight` (bounds included) and on the mesh: the last step point
+    /// that passed, at height 0; the start itself for the direction (0, 0). A step that cannot move the unit (no
+    /// `factor` above 0, a direction too short to have one, a step that is not finite or too small to change the
+    /// position) ends the walk where it stands.
+    static glm::vec3 GetCanMoveMaxDistancePositionByDir(const glm::vec3& srcPos, float x, float z, float mapwidth,
+                                                        float mapheight, float factor, float beginx, float beginz);
+    /// The same walk directly away from `dstPos`; `srcPos` unchanged when both share x and z.
+    static glm::vec3 GetCanMoveMaxDistancePosition(const glm::vec3& srcPos, const glm::vec3& dstPos, float mapwidth,
+                                                   float mapheight, float factor, float beginx, float beginz);
+    /// The walk along the stick direction; when it does not move, along directions turned by `offsetangle` degrees
+    /// to either side, one more each try while the try number is at most `maxnum`. The first walk that moved, else
+    /// the first walk's result.
+    static glm::vec3 GetJoyStickCanMoveMaxDistancePositionByDir(const glm::vec3& srcPos, float x, float z,
+                                                                float mapwidth, float mapheight, float offsetangle,
+                                                                float maxnum, float factor, float beginx, float beginz);
+    /// (cos a, 0, sin a) for `angle` in degrees from +x toward +z.
+    static glm::vec3 GetOffsetDirByAngle(float angle);
+
+    /// Kills the camera tween that runs, then tweens a number from `a` to `b` over `durtime` seconds, in and out
+    /// quadratically, calling `lf` with it after every frame's step. The Lua function is released when the tween
+    /// completes or is killed.
+    static void CameraTweenToNum(float a, float b, float durtime, Script::Function lf);
+    /// Kills the camera tween without completing it; `CAMERA_ROTATE_TWEEN` keeps the killed tween.
+    static void StopCameraTweenToNum();
+    /// The camera tween last started, or none.
+    static std::shared_ptr<Runtime::Tween> CAMERA_ROTATE_TWEEN();
+    static void SetCAMERA_ROTATE_TWEEN(std::shared_ptr<Runtime::Tween> tween);
+    /// The name of the camera's temporary target object.
+    static constexpr const char* CAMERA_TEMP_TARGET = "CAMERA_TEMP_TARGET";
+    /// Calls `lf` with the camera's temporary target, then releases it.
+    static void DoCheckCameraTmpTargetObj(Script::Function lf);
+    /// The active object named `CAMERA_TEMP_TARGET`, made empty and kept across scene loads when there is none.
+    static Runtime::SceneObject* DoGetCameraTmpTargetObj();
 };
 
 } // namespace Game

@@ -10,8 +10,15 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace Runtime
+{
+class AvoidanceAgent;
+}
 
 namespace Game
 {
@@ -46,6 +53,14 @@ public:
     void ChangeAllLayer(Runtime::SceneObject* obj, int layer);
     /// Sets the drawn size of the object's sprite renderer, when it differs.
     void ChangeSpriteSize(Runtime::SceneObject* obj, float width, float height);
+
+    /// The agents of the active avoidance simulator nearest to (x, y) of `pos` on its plane (the ground's x and z),
+    /// at a distance within `rangeMin`..`rangeMax`, at most `num` (-1 for the default count); the camp and type masks
+    /// are the OR of the lists' numbers, 0 (every agent) for none. An empty list without a simulator.
+    std::vector<std::shared_ptr<Runtime::AvoidanceAgent>>
+    GetRVONearestList(const glm::vec3& pos, float rangeMin, float rangeMax, int num,
+                      const std::optional<std::vector<int>>& objectCamp,
+                      const std::optional<std::vector<int>>& objectType);
 
 private:
     glm::vec3 m_cameraSmoothVelocity{0.0f};

@@ -14,6 +14,7 @@
 namespace Runtime
 {
 
+class TransformHandle;
 class World;
 
 /// Where an object stands, relative to its parent.
@@ -68,6 +69,8 @@ public:
     void SetPosition(const glm::vec3& position);
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;
+    /// The transform as an object of its own, for whoever holds "a transform": made on first use, the same after.
+    std::shared_ptr<TransformHandle> TransformObject();
 
     // Components.
     /// Adds a component. `configure` runs before its creation hook, as scene data does.
@@ -137,6 +140,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;
     Transform m_transform;
+    std::shared_ptr<TransformHandle> m_transformObject;
 };
 
 } // namespace Runtime

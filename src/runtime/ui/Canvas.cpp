@@ -73,16 +73,33 @@ void Canvas::Refresh()
             graphic->Rebuild();
 }
 
-bool Canvas::ScreenToWorld(glm::vec2 screenPoint, glm::vec2& world) const
+bool Canvas::ScreenToWorld(glm::vec2 screenPoint, glm::vec2& world, const Camera* camera) const
 {
     const Canvas* root = this;
     for (const SceneObject* at = Owner().Parent(); at; at = at->Parent())
         if (const auto canvas = at->GetComponent<Canvas>())
             root = canvas.get();
-    if (root->renderMode == RenderMode::WorldSpace)
+    if (root->renderMode != RenderMode::WorldSpace)
+    {
+        // A root canvas's world units are the screen's pixels.
+        world = screenPoint;
+        return true;
+    }
+    const auto held = root->worldCamera.Lock();
+    if (!camera)
+        camera = held.get();
+    if (!camera)
         return false;
-    // A root canvas's world units are the screen's pixels.
-    world = screenPoint;
+    // Flat UI lies in the plane of its canvas, facing the camera's forward axis.
+    const Ray ray = camera->ScreenPointToRay({screenPoint, 0.0f});
+    const float planeZ = root->Owner().Position().z;
+    if (ray.direction.z == 0.0f)
+        return false;
+    const float distance = (planeZ - ray.origin.z) / ray.direction.z;
+    if (distance < 0)
+        return false;
+    const auto point = ray.GetPoint(distance);
+    world = {point.x, point.y};
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/graphics/Camera.h"
 #include "runtime/scene/Ref.h"
 #include "runtime/ui/RichTextLabel.h"
 #include "vantor/core/BaseBehaviour.h"
@@ -31,7 +32,7 @@ public:
 
     Runtime::Ref<Runtime::RichTextLabel> label;
     /// The camera of the enclosing canvas when it is not an overlay, fixed when the component starts.
-    Runtime::Ref<Runtime::Component> camera;
+    Runtime::Ref<Runtime::Camera> camera;
 
 protected:
     void Awake() override;

@@ -47,7 +47,19 @@ TEST_F(TextAndSpriteTest, ALinkIsFoundUnderTheCellsOfItsCharacters)
     EXPECT_EQ(label->FindIntersectingLink({185, 415}, nullptr)->text, "FAQ");
 
     canvas->renderMode = Runtime::Canvas::RenderMode::WorldSpace;
-    EXPECT_FALSE(label->FindIntersectingLink({185, 415}, nullptr)) << "a world-space canvas takes no screen point";
+    EXPECT_FALSE(label->FindIntersectingLink({185, 415}, nullptr)) << "a world-space canvas needs its camera";
+    // An orthographic camera 10 in front of the canvas whose view is the screen, one world unit a pixel.
+    const auto eye = application->GetWorld().CreateObject("Camera");
+    eye->SetPosition({540, 960, -10});
+    const auto camera = eye->AddComponent<Runtime::Camera>([](Runtime::Camera& camera) {
+        camera.orthographic = true;
+        camera.orthographicSize = 960;
+    });
+    const auto throughCamera = label->FindIntersectingLink({185, 415}, camera.get());
+    ASSERT_TRUE(throughCamera);
+    EXPECT_EQ(throughCamera->id, "faq");
+    canvas->worldCamera = camera;
+    EXPECT_TRUE(label->FindIntersectingLink({185, 415}, nullptr)) << "the canvas's own camera";
 }
 
 TEST_F(TextAndSpriteTest, TextMeshesCountTheirVisibleCharacters)

@@ -143,6 +143,25 @@ TEST_F(TextLabelsTest, AClickOpensTheLinkUnderThePointer)
     EXPECT_EQ(opened[1], "https://fallback.example");
 }
 
+TEST_F(TextLabelsTest, TheDecoratorKeepsTheCameraOfACanvasThatIsNoOverlay)
+{
+    StartUi();
+    const auto camera = World().CreateObject("Camera")->AddComponent<Runtime::Camera>();
+    canvas->worldCamera = camera;
+    const auto overlay = Rect("overlay", *canvasObject)->Owner().AddComponent<RichTextHyperlinkDecorator>();
+    Frames(1);
+    EXPECT_FALSE(overlay->camera.Get());
+
+    const auto second = World().CreateObject("Second canvas");
+    const auto cameraCanvas = second->AddComponent<Runtime::Canvas>([&](Runtime::Canvas& canvas) {
+        canvas.renderMode = Runtime::Canvas::RenderMode::ScreenSpaceCamera;
+        canvas.worldCamera = camera;
+    });
+    const auto decorator = Rect("label", *second)->Owner().AddComponent<RichTextHyperlinkDecorator>();
+    Frames(1);
+    EXPECT_EQ(decorator->camera.Get(), camera.get());
+}
+
 TEST_F(TextLabelsTest, DestroyAllChildrenTakesEffectAtTheEndOfTheFrame)
 {
     StartUi();
