@@ -7,6 +7,7 @@ void BindAll(Script::State& state)
 {
     // Lower layers first: a class's bases must be bound before it.
     BindRuntime(state);
+    BindScene(state);
     BindHttp(state);
     BindCorvaneCore(state);
     BindNetwork(state);

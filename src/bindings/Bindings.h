@@ -20,6 +20,7 @@ void BindAll(Script::State& state);
 
 // One function an area, each in its own file below this folder.
 void BindRuntime(Script::State& state);
+void BindScene(Script::State& state);
 void BindHttp(Script::State& state);
 void BindCorvaneCore(Script::State& state);
 void BindWorld(Script::State& state);

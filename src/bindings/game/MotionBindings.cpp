@@ -59,7 +59,7 @@ void BindMotion(Script::State& state)
         .Field<&NavigationPath::status>("status")
         .Method<&NavigationPath::ClearCorners>("ClearCorners");
 
-    runtime.Class<PathAgent, Component>("PathAgent")
+    runtime.Class<PathAgent, Runtime::Component>("PathAgent")
         .Field<&PathAgent::destination>("destination")
         .Field<&PathAgent::maxSpeed>("maxSpeed")
         .Field<&PathAgent::radius>("radius")
@@ -76,7 +76,7 @@ void BindMotion(Script::State& state)
         .Field<&AvoidanceAgent::objectCamp>("objectCamp")
         .Field<&AvoidanceAgent::radius>("radius")
         .Field<&AvoidanceAgent::priority>("priority");
-    runtime.Class<AvoidanceController, Component>("AvoidanceController")
+    runtime.Class<AvoidanceController, Runtime::Component>("AvoidanceController")
         .Field<&AvoidanceController::priority>("priority")
         .Property<&AvoidanceController::Agent>("agent");
 
