@@ -226,4 +226,7 @@ TEST_F(GuiScripts, LoadsIconsForLuaFunctionsAndAnswersFromTheTableAtOnce)
                   "return said()"),
               "again 0");
     EXPECT_EQ(Run("return gui:GetMac() .. ' ' .. gui:GetDeviceModel()"), "02:00:00:00:00:00 Zentha Headless");
+    // The kit's own object arrives as what it is, a component of the scene.
+    EXPECT_EQ(Run("local stage = UiKit.Stage.inst() return tostring(stage.scale.x) .. ' ' .. tostring(stage.enabled)"),
+              "1 true");
 }
