@@ -21,6 +21,7 @@ void BindAll(Script::State& state)
     BindMotion(state);
     BindUiKit(state);
     BindGui(state);
+    BindEngine(state);
     BindPresentation(state);
 }
 
