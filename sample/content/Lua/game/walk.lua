@@ -7,8 +7,16 @@ local FROM = {x = -4, y = 0, z = 0}
 local TO = {x = 4, y = 0, z = 0}
 local unit = nil
 
+local function tenths(v)
+    local rounded = math.floor(v * 10 + 0.5) / 10
+    if rounded == 0 then
+        rounded = 0 -- not "-0.0"
+    end
+    return string.format("%.1f", rounded)
+end
+
 local function point(p)
-    return string.format("(%.1f, %.1f)", p.x, p.z)
+    return "(" .. tenths(p.x) .. ", " .. tenths(p.z) .. ")"
 end
 
 -- The unit's mover, when the scripts can reach the components of a scene object in this build.
@@ -37,7 +45,7 @@ function Walk.Start(say)
         say("the unit's mover is out of the scripts' reach in this build, so it stays where it is")
         return
     end
-    unit:SetSpeed(6)
+    unit:SetSpeed(10)
     unit:SetRadius(0.5)
     unit:SetObjectData(1, 1, 1)
     unit:SearchPath(TO)
