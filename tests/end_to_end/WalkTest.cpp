@@ -36,4 +36,5 @@ TEST(Walk, TheSamplesUnitWalksAroundTheRockWhereAStraightWalkStopsBeforeIt)
         << output;
     EXPECT_NE(output.find("sample: the unit walks, now at"), std::string::npos) << output;
     EXPECT_NE(output.find("sample: the unit has arrived at (4.0, 0.0)"), std::string::npos) << output;
+    EXPECT_NE(output.find("sample: units of camp 1 within 1 m of the goal: 1\n"), std::string::npos) << output;
 }

@@ -19,17 +19,6 @@ local function point(p)
     return "(" .. tenths(p.x) .. ", " .. tenths(p.z) .. ")"
 end
 
--- The unit's mover, when the scripts can reach the components of a scene object in this build.
-local function findUnit()
-    local ok, found = pcall(function()
-        return H.GetObjByName("unit"):GetComponent("PathAgentController")
-    end)
-    if ok then
-        return found
-    end
-    return nil
-end
-
 function Walk.Start(say)
     local corners = H.FindPathFromNaveMesh(FROM, TO)
     local text = {}
@@ -40,11 +29,7 @@ function Walk.Start(say)
     local straight = H.GetCanMoveMaxDistancePosition(FROM, {x = -5, y = 0, z = 0}, 9, 9, 0.5, -9, -9)
     say("walking straight at the rock, a unit stops at " .. point(straight))
 
-    unit = findUnit()
-    if unit == nil then
-        say("the unit's mover is out of the scripts' reach in this build, so it stays where it is")
-        return
-    end
+    unit = H.GetObjByName("unit"):GetComponent("PathAgentController")
     unit:SetSpeed(10)
     unit:SetRadius(0.5)
     unit:SetObjectData(1, 1, 1)
@@ -58,6 +43,14 @@ function Walk.Report(say)
     local agent = unit.pathAgent
     if agent.reachedEndOfPath then
         say("the unit has arrived at " .. point(agent.position))
+        -- The neighbour query's point lies on the ground plane: its x and y are the ground's x and z.
+        local objects = CorvaneEngine.Facade.SharedInstance().ObjectManager
+        local near = objects:GetRVONearestList({x = TO.x, y = TO.z, z = 0}, 0, 1, -1, {1}, nil)
+        local ids = {}
+        for i, found in ipairs(near) do
+            ids[i] = found.objectID
+        end
+        say("units of camp 1 within 1 m of the goal: " .. table.concat(ids, ", "))
     else
         say("the unit walks, now at " .. point(agent.position))
     end
