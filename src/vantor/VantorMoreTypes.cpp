@@ -6,6 +6,7 @@
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
+#include "vantor/consent/ConsentTypes.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
@@ -52,6 +53,7 @@ void RegisterMoreTypes()
     ContinuousTimeTrackerPreferences::RegisterType();
     RegisterEconomyTypes();
     RegisterAnalyticsTypes();
+    RegisterConsentTypes();
 }
 
 } // namespace Vantor
