@@ -12,10 +12,15 @@ void BindAll(Script::State& state)
     BindNetwork(state);
     BindAssets(state);
     BindSound(state);
+    BindWorld(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
     BindHelpers(state);
+    BindMotion(state);
+    BindUiKit(state);
+    BindGui(state);
+    BindPresentation(state);
 }
 
 } // namespace Bindings

@@ -4,6 +4,11 @@
 #include "game/core/GameController.h"
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
+#include "game/presentation/HurtEffect.h"
+#include "game/presentation/SkillRangeIndicator.h"
+#include "game/presentation/UVmove_tile.h"
+#include "game/presentation/DayNightController.h"
+#include "game/presentation/PathAgentController.h"
 #include "game/sdk/PelloranSdkManager.h"
 #include "runtime/types/TypeRegistry.h"
 
@@ -37,6 +42,11 @@ void RegisterTypes()
     registry.Register<GameResourceManager, CorvaneEngine::ResourceManager>(module, "__ResourceManager");
     registry.Register<GameDatabaseManager, CorvaneEngine::DatabaseManager>(module, "__DatabaseManager");
     registry.Register<GameDatastreamManager, CorvaneEngine::DatastreamManager>(module, "__DatastreamManager");
+    registry.Register<HurtEffect, Runtime::Component>(module);
+    registry.Register<SkillRangeIndicator, Runtime::Component>(module);
+    registry.Register<UVmove_tile, Runtime::Component>(module);
+    registry.Register<PathAgentController, Runtime::Component>(module);
+    registry.Register<DayNightController, Runtime::Component>(module);
 }
 
 } // namespace Game

@@ -175,23 +175,87 @@ void Stack<glm::vec3>::Push(lua_State* L, const glm::vec3& value)
     lua_setfield(L, -2, "z");
 }
 
-glm::vec3 Stack<glm::vec3>::Check(lua_State* L, int index)
+namespace
+{
+
+// Reads the named number fields of the table at `index` into `values`.
+template <std::size_t N>
+void ReadFields(lua_State* L, int index, const char* kind, const char* const (&names)[N], float* values)
 {
     if (!lua_istable(L, index))
-        Detail::Mismatch(L, index, "vector");
+        Detail::Mismatch(L, index, kind);
     index = Detail::Absolute(L, index);
-    glm::vec3 vector;
-    const char* names[] = {"x", "y", "z"};
-    for (int axis = 0; axis < 3; ++axis)
+    for (std::size_t i = 0; i < N; ++i)
     {
-        lua_getfield(L, index, names[axis]);
+        lua_getfield(L, index, names[i]);
         const bool number = lua_type(L, -1) == LUA_TNUMBER;
-        vector[axis] = static_cast<float>(lua_tonumber(L, -1));
+        values[i] = static_cast<float>(lua_tonumber(L, -1));
         lua_pop(L, 1);
         if (!number)
-            throw ArgumentMismatch(index, fmt::format("vector expected, got a table without a number {}", names[axis]));
+            throw ArgumentMismatch(index, fmt::format("{} expected, got a table without a number {}", kind, names[i]));
     }
+}
+
+template <std::size_t N>
+void PushFields(lua_State* L, const char* const (&names)[N], const float* values)
+{
+    lua_createtable(L, 0, static_cast<int>(N));
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        lua_pushnumber(L, values[i]);
+        lua_setfield(L, -2, names[i]);
+    }
+}
+
+const char* const vectorFields[] = {"x", "y", "z"};
+const char* const planeFields[] = {"x", "y"};
+const char* const colourFields[] = {"r", "g", "b", "a"};
+const char* const rotationFields[] = {"x", "y", "z", "w"};
+
+} // namespace
+
+glm::vec3 Stack<glm::vec3>::Check(lua_State* L, int index)
+{
+    glm::vec3 vector;
+    ReadFields(L, index, "vector", vectorFields, &vector.x);
     return vector;
+}
+
+void Stack<glm::vec2>::Push(lua_State* L, const glm::vec2& value)
+{
+    PushFields(L, planeFields, &value.x);
+}
+
+glm::vec2 Stack<glm::vec2>::Check(lua_State* L, int index)
+{
+    glm::vec2 vector;
+    ReadFields(L, index, "two-component vector", planeFields, &vector.x);
+    return vector;
+}
+
+void Stack<glm::vec4>::Push(lua_State* L, const glm::vec4& value)
+{
+    PushFields(L, colourFields, &value.x);
+}
+
+glm::vec4 Stack<glm::vec4>::Check(lua_State* L, int index)
+{
+    glm::vec4 colour;
+    ReadFields(L, index, "colour", colourFields, &colour.x);
+    return colour;
+}
+
+void Stack<glm::quat>::Push(lua_State* L, const glm::quat& value)
+{
+    const float values[] = {value.x, value.y, value.z, value.w};
+    PushFields(L, rotationFields, values);
+}
+
+glm::quat Stack<glm::quat>::Check(lua_State* L, int index)
+{
+    float values[4];
+    ReadFields(L, index, "rotation", rotationFields, values);
+    return glm::quat(values[3], values[0], values[1], values[2]);
 }
 
 } // namespace Script

@@ -4,7 +4,10 @@
 #include "base/Value.h"
 #include "script/Objects.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <lua.hpp>
 
 #include <algorithm>
@@ -248,6 +251,30 @@ struct Stack<glm::vec3>
 {
     static void Push(lua_State* L, const glm::vec3& value);
     static glm::vec3 Check(lua_State* L, int index);
+};
+
+/// Any table with `x` and `y` is a two-component vector.
+template <>
+struct Stack<glm::vec2>
+{
+    static void Push(lua_State* L, const glm::vec2& value);
+    static glm::vec2 Check(lua_State* L, int index);
+};
+
+/// Four components are a colour: `r`, `g`, `b` and `a`, each from 0 to 1.
+template <>
+struct Stack<glm::vec4>
+{
+    static void Push(lua_State* L, const glm::vec4& value);
+    static glm::vec4 Check(lua_State* L, int index);
+};
+
+/// A rotation: any table with `x`, `y`, `z` and `w`.
+template <>
+struct Stack<glm::quat>
+{
+    static void Push(lua_State* L, const glm::quat& value);
+    static glm::quat Check(lua_State* L, int index);
 };
 
 /// A list is an array from 1. When it can hold none, its length is in `n` as well.

@@ -144,18 +144,25 @@ int Invoke(lua_State* L, int first)
                                                                std::make_index_sequence<S::Arguments::size>());
 }
 
+/// Where `F`'s arguments start: a plain function bound as an instance operation or property takes the receiver as its
+/// first argument, so that a binding can add an operation that its class lacks.
+template <int First, auto F>
+constexpr int ArgumentsFrom = First == 2 && std::is_void_v<typename Signature<decltype(F)>::Receiver> ? 1 : First;
+
 /// One function, or several told apart by their number of arguments.
 template <int First, auto... F>
 int Dispatch(lua_State* L)
 {
     return Protect(L, First, [L] {
         if constexpr (sizeof...(F) == 1)
-            return Invoke<F...>(L, First);
+            return Invoke<F...>(L, ArgumentsFrom<First, F...>);
         else
         {
             const int count = lua_gettop(L) - First + 1;
             int results = -1;
-            ((results < 0 && Signature<decltype(F)>::Arguments::size == count ? (results = Invoke<F>(L, First)) : 0),
+            ((results < 0 && Signature<decltype(F)>::Arguments::size - (First - ArgumentsFrom<First, F>) == count
+                  ? (results = Invoke<F>(L, ArgumentsFrom<First, F>))
+                  : 0),
              ...);
             if (results < 0)
                 throw Base::ArgumentError(fmt::format("no form takes {} arguments", count));
@@ -213,7 +220,7 @@ int GetThunk(lua_State* L)
             return 1;
         }
         else
-            return Invoke<Getter>(L, 2);
+            return Invoke<Getter>(L, ArgumentsFrom<2, Getter>);
     });
 }
 
@@ -230,7 +237,7 @@ int SetThunk(lua_State* L)
             return 0;
         }
         else
-            return Invoke<Setter>(L, 2);
+            return Invoke<Setter>(L, ArgumentsFrom<2, Setter>);
     });
 }
 

@@ -69,10 +69,10 @@ Base::Connection EventListener::Connect(std::function<void()> handler)
 
 void EventListener::Call(Base::Value data)
 {
-    if (m_callbacks.IsEmpty())
+    if (m_callbacks.IsEmpty() || !m_owner)
         return;
     // Held for the call: a callback may dispose the element that raised the event.
-    const auto sender = std::static_pointer_cast<GObject>(m_owner.shared_from_this());
+    const auto sender = std::static_pointer_cast<GObject>(m_owner->shared_from_this());
     const auto context = std::make_shared<EventContext>(sender, m_type, std::move(data));
     m_callbacks.ForEach([&](const auto& handler) {
         if (!context->isStopped())

@@ -34,10 +34,10 @@ private:
 /// One event of an element ("onClick", "onClickItem"): its callbacks in the order of adding. Adding a callback
 /// that is there already does nothing; a callback added or removed during a call takes effect from the next call.
 /// A callback that raises ends the call, and the error reaches whoever raised the event.
-class EventListener
+class EventListener : public Base::Object
 {
 public:
-    EventListener(GObject& owner, std::string type) : m_owner(owner), m_type(std::move(type)) {}
+    EventListener(GObject& owner, std::string type) : m_owner(&owner), m_type(std::move(type)) {}
 
     void Add(const std::shared_ptr<EventCallback1>& callback);
     void Add(const std::shared_ptr<EventCallback0>& callback);
@@ -52,13 +52,15 @@ public:
     /// For the host's own code.
     Base::Connection Connect(std::function<void()> handler);
 
-    /// Raises the event with `data`.
+    /// Raises the event with `data`. The listener of an element that is gone raises nothing.
     void Call(Base::Value data = {});
 
 private:
+    friend class GObject;
+    friend class GList;
     bool Has(const void* key) const;
 
-    GObject& m_owner;
+    GObject* m_owner;
     std::string m_type;
     Base::Event<EventContext&> m_callbacks;
     std::vector<const void*> m_keys;

@@ -8,6 +8,11 @@
 namespace UiKit
 {
 
+GList::~GList()
+{
+    m_onClickItem->m_owner = nullptr;
+}
+
 std::shared_ptr<GObject> GList::AddItemFromPool(const std::string& url)
 {
     const std::string& source = url.empty() ? m_defaultItem : url;
@@ -52,7 +57,7 @@ void GList::ClickItem(int index)
 
 void GList::DispatchItemClick(const std::shared_ptr<GObject>& item)
 {
-    m_onClickItem.Call(Base::Value(std::static_pointer_cast<Base::Object>(item)));
+    m_onClickItem->Call(Base::Value(std::static_pointer_cast<Base::Object>(item)));
 }
 
 int GTreeNode::level() const

@@ -15,6 +15,8 @@ namespace UiKit
 class GList : public GComponent
 {
 public:
+    ~GList() override;
+
     const std::string& defaultItem() const { return m_defaultItem; }
     void SetDefaultItem(std::string url) { m_defaultItem = std::move(url); }
 
@@ -31,7 +33,7 @@ public:
     std::shared_ptr<GObject> AddItemFromPool(const std::string& url = "");
     void RemoveChildrenToPool();
 
-    EventListener& onClickItem() { return m_onClickItem; }
+    EventListener& onClickItem() { return *m_onClickItem; }
     /// A click on the item, as a finger makes it.
     void ClickItem(int index);
 
@@ -42,7 +44,7 @@ private:
     std::string m_defaultItem;
     std::shared_ptr<ListItemRenderer> m_itemRenderer;
     std::shared_ptr<ListItemProvider> m_itemProvider;
-    EventListener m_onClickItem{*this, "onClickItem"};
+    std::shared_ptr<EventListener> m_onClickItem = std::make_shared<EventListener>(*this, "onClickItem");
 };
 
 class GTree;

@@ -9,7 +9,11 @@
 namespace UiKit
 {
 
-GObject::~GObject() = default;
+GObject::~GObject()
+{
+    // A script may hold the listener longer than the element.
+    m_onClick->m_owner = nullptr;
+}
 
 bool GObject::IsShown() const
 {
@@ -59,7 +63,7 @@ void GObject::PerformClick()
     if (!IsShown())
         return;
     const auto self = std::static_pointer_cast<GObject>(shared_from_this());
-    m_onClick.Call();
+    m_onClick->Call();
     // The nearest list above hears a click on its item, or on anything inside it.
     for (GObject* child = this; child->m_parent && child->IsAlive(); child = child->m_parent)
         if (auto* list = dynamic_cast<GList*>(child->m_parent))

@@ -45,7 +45,7 @@ public:
     bool FollowsParentSize() const { return m_followsParent; }
 
     /// A finger's click on the element.
-    EventListener& onClick() { return m_onClick; }
+    EventListener& onClick() { return *m_onClick; }
     /// What a finger does: raises the click, when the element is shown.
     virtual void PerformClick();
 
@@ -66,7 +66,7 @@ private:
     bool m_visible = true;
     bool m_followsParent = false;
     GComponent* m_parent = nullptr;
-    EventListener m_onClick{*this, "onClick"};
+    std::shared_ptr<EventListener> m_onClick = std::make_shared<EventListener>(*this, "onClick");
 };
 
 /// A drawn shape; the kit keeps what it draws.

@@ -2,6 +2,8 @@
 
 #include "uikit/GComponent.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <memory>
 
 namespace UiKit
@@ -15,6 +17,7 @@ enum class ScreenMatchMode
     MatchWidth,
     MatchHeight,
 };
+BOOST_DESCRIBE_ENUM(ScreenMatchMode, MatchWidthOrHeight, MatchWidth, MatchHeight)
 
 /// The root of the UI: as large as the screen, in UI units. It answers the clicks that the player's finger makes on
 /// the shown button of a name.

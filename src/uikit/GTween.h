@@ -35,7 +35,8 @@ public:
     GTweener& OnComplete(std::shared_ptr<GTweenCallback> callback);
 
     /// Stops the tween; with `complete` it jumps to its end value first and calls its completion.
-    void Kill(bool complete = false);
+    void Kill() { Kill(false); }
+    void Kill(bool complete);
 
     const std::shared_ptr<TweenValue>& value() const { return m_value; }
     double startValue() const { return m_start; }
@@ -75,7 +76,8 @@ public:
     /// A new tween, running from the next frame.
     static std::shared_ptr<GTweener> To(double start, double end, double duration);
     /// Kills every running tween of `target`.
-    static void Kill(const std::shared_ptr<Base::Object>& target, bool complete = false);
+    static void Kill(const std::shared_ptr<Base::Object>& target) { Kill(target, false); }
+    static void Kill(const std::shared_ptr<Base::Object>& target, bool complete);
     static bool IsTweening(const std::shared_ptr<Base::Object>& target);
 };
 

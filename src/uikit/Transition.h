@@ -25,12 +25,14 @@ public:
     bool playing() const { return m_playing; }
 
     /// Plays once from the start.
-    void Play(std::shared_ptr<PlayCompleteCallback> onComplete = nullptr);
+    void Play() { Play(nullptr); }
+    void Play(std::shared_ptr<PlayCompleteCallback> onComplete);
     /// Plays `times` times (below 1: until stopped), after `delay` seconds. A play under way is stopped first,
     /// without its completion.
     void Play(int times, double delay, std::shared_ptr<PlayCompleteCallback> onComplete);
     /// Ends the play; with `processCallback` its completion is called.
-    void Stop(bool processCallback = false);
+    void Stop() { Stop(false); }
+    void Stop(bool processCallback);
 
     /// The hook of a label, called each time a play passes it; none removes it. Raises `ArgumentError` for a label
     /// that the timeline does not have.

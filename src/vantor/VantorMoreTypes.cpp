@@ -5,6 +5,7 @@
 #include "vantor/analytics/AnalyticsTypes.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
+#include "vantor/cloud/CloudTypes.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
 #include "vantor/consent/ConsentTypes.h"
 #include "vantor/device/KnownDeviceSystem.h"
@@ -19,9 +20,11 @@
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/ContinuousTimeTracker.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/TimeSystem.h"
 #include "vantor/time/TimeWindowRules.h"
+#include "vantor/ui/VantorUiTypes.h"
 
 namespace Vantor
 {
@@ -51,7 +54,10 @@ void RegisterMoreTypes()
     TimeSystem::RegisterType();
     TimeWindowRules::RegisterTypes();
     ContinuousTimeTrackerPreferences::RegisterType();
+    ContinuousTimeTracker::RegisterType();
     RegisterEconomyTypes();
+    RegisterUiTypes();
+    RegisterCloudTypes();
     RegisterAnalyticsTypes();
     RegisterConsentTypes();
 }

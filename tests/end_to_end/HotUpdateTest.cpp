@@ -45,7 +45,7 @@ class Player
 public:
     Player(const std::string& package, const std::string& home, const std::string& output)
     {
-        const std::vector<std::string> arguments = {Testing::ProgramPath("zentha"),
+        const std::vector<std::string> arguments = {Testing::ProgramPath("zentha-sample"),
                                                     "--package",
                                                     package,
                                                     "--home",

@@ -6,11 +6,23 @@
 #include "corvane/core/Environment.h"
 #include "game/managers/GameGuiManager.h"
 #include "game/ui/ExGLoader.h"
+#include "runtime/animation/Animation.h"
 #include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/MediaAssets.h"
+#include "runtime/graphics/Material.h"
+#include "runtime/graphics/Mesh.h"
+#include "runtime/graphics/Renderer.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/scene/SceneLoading.h"
+#include "runtime/types/RuntimeTypes.h"
+#include "runtime/types/TypeRegistry.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 #include "uikit/GRoot.h"
 #include "uikit/NTexture.h"
 #include "uikit/UIPackage.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 using Game::GameGuiManager;
 
@@ -30,8 +42,16 @@ struct Gui : Testing::Engine
 
     Gui()
     {
-        Runtime::RegisterMediaAssetKinds();
-        Bundle("StreamingAssets", {{"AssetBundleManifest.json", R"({"icons.assetpack":[],"bag.assetpack":[]})"}});
+        // Once a process: CTest runs each test in a process of its own, the test program all of them.
+        if (!Runtime::TypeRegistry::Instance().Find<Runtime::Component>())
+            Runtime::RegisterTypes();
+        Bundle("StreamingAssets",
+               {{"AssetBundleManifest.json", R"({"icons.assetpack":[],"bag.assetpack":[],"shaders.assetpack":[]})"}});
+        // Not a shader first, then two of the same name: the first of them is the one.
+        Bundle("shaders.assetpack", {{"a.txt", "not a shader"},
+                                     {"b.shader", R"({"name":"Custom/Rim","properties":["_RimColor"]})"},
+                                     {"c.shader", R"({"name":"Standard","properties":["_Own"]})"},
+                                     {"d.shader", R"({"name":"Standard","properties":[]})"}});
         Bundle("icons.assetpack", {{"x.png", png}, {"y.png", png}, {"z.png", png}, {"note.txt", "not an image"}});
         Bundle("bag.assetpack", {{"package.json", R"({"name":"bag","components":{"Main":{"height":300,
                                  "children":[{"name":"icon","type":"loader"}]}}})"}});
@@ -322,4 +342,175 @@ TEST_F(Gui, KeepsTheShaderAndMaterialBundlesThatItsEventsDeliver)
     gui->UnloadAssetBundleMaterial("bag");
     EXPECT_FALSE(GameGuiManager::MaterialBundle());
     EXPECT_FALSE(gui->MaterialResourceId());
+}
+
+namespace
+{
+struct Materials : Gui
+{
+    std::shared_ptr<Runtime::SceneObject> hero = World().CreateObject("hero");
+    std::shared_ptr<Runtime::MeshRenderer> own = hero->AddComponent<Runtime::MeshRenderer>();
+    std::shared_ptr<Runtime::SceneObject> arm = World().CreateObject("arm", hero.get());
+    std::shared_ptr<Runtime::MeshRenderer> armRenderer = arm->AddComponent<Runtime::MeshRenderer>();
+    std::shared_ptr<Runtime::SceneObject> hidden = World().CreateObject("hidden", hero.get());
+    std::shared_ptr<Runtime::MeshRenderer> hiddenRenderer = hidden->AddComponent<Runtime::MeshRenderer>();
+
+    Materials() { hidden->SetActive(false); }
+
+    void LoadShaders()
+    {
+        gui->LoadBundleShader("shaders", "shaders");
+        Frames(4);
+        ASSERT_TRUE(GameGuiManager::ShaderBundle());
+    }
+
+    static std::string Names(const Runtime::Renderer& renderer)
+    {
+        std::string names;
+        for (const auto& material : renderer.SharedMaterials())
+            names += (names.empty() ? "" : ",") + (material ? material->Name() : std::string("-"));
+        return names;
+    }
+};
+} // namespace
+
+TEST_F(Materials, FindsShadersInTheShaderBundleBeforeTheEnginesOwn)
+{
+    const auto builtIn = Runtime::Shader::Find("Standard");
+    ASSERT_TRUE(builtIn);
+    EXPECT_EQ(GameGuiManager::GetShader("Standard"), builtIn);
+    EXPECT_FALSE(GameGuiManager::GetShader("Custom/Rim"));
+
+    LoadShaders();
+    const auto own = GameGuiManager::GetShader("Standard");
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, builtIn);
+    EXPECT_TRUE(own->HasProperty("_Own"));
+    EXPECT_TRUE(GameGuiManager::GetShader("Custom/Rim"));
+    EXPECT_EQ(GameGuiManager::GetShader("Sprites/Default"), Runtime::Shader::Find("Sprites/Default"));
+
+    // A material that came with the engine's shader is rebound to the bundle's; other kinds of object are ignored.
+    const auto material = std::make_shared<Runtime::Material>(builtIn, "skin");
+    armRenderer->SetSharedMaterials({material, nullptr});
+    gui->ResetShader(hero);
+    EXPECT_TRUE(material->GetShader()->HasProperty("_Own"));
+    gui->ResetShader(std::make_shared<Runtime::Mesh>());
+
+    gui->UnloadAssetBundleShader("shaders");
+    EXPECT_EQ(GameGuiManager::GetShader("Standard"), builtIn);
+}
+
+TEST_F(Materials, AppendsAndRemovesOnlyOnEnabledRenderersAndOnlyTheLastMaterial)
+{
+    LoadShaders();
+    armRenderer->SetEnabled(false);
+    gui->AddMaterials(hero, "rim_mat", "Custom/Rim");
+    gui->AddMaterials(hero, "rim_mat", "Custom/Rim");
+    EXPECT_EQ(Names(*own), "rim_mat,rim_mat");
+    EXPECT_EQ(Names(*armRenderer), "");
+    EXPECT_EQ(Names(*hiddenRenderer), "");
+    EXPECT_NE(own->SharedMaterials()[0], own->SharedMaterials()[1]);
+    EXPECT_TRUE(own->SharedMaterials()[0]->HasProperty("_RimColor"));
+
+    gui->RemoveMaterials(hero, "other");
+    EXPECT_EQ(Names(*own), "rim_mat,rim_mat");
+    gui->RemoveMaterials(hero, "rim_mat");
+    EXPECT_EQ(Names(*own), "rim_mat");
+    armRenderer->SetEnabled(true);
+    armRenderer->SetSharedMaterials({});
+    gui->RemoveMaterials(hero, "rim_mat");
+    EXPECT_EQ(Names(*own), "");
+    EXPECT_EQ(Names(*armRenderer), "");
+
+    // A shader that is found nowhere still makes a material, without a shader.
+    gui->AddMaterials(arm, "plain", "No/Such");
+    ASSERT_EQ(armRenderer->SharedMaterials().size(), 1u);
+    EXPECT_FALSE(armRenderer->SharedMaterials()[0]->GetShader());
+}
+
+TEST_F(Materials, ReplacesEveryMaterialAndBuildsAQuad)
+{
+    const auto material = std::make_shared<Runtime::Material>(Runtime::Shader::Find("Standard"), "gold");
+    gui->SetMaterial(hero, material);
+    EXPECT_EQ(Names(*own) + " " + Names(*armRenderer) + " " + Names(*hiddenRenderer), "gold gold ");
+    gui->SetMaterial(hero, nullptr);
+    EXPECT_EQ(Names(*own), "gold");
+
+    folder.Write("package/resources/materials/silver.mat", R"({"shader":"Standard"})");
+    GameGuiManager::ChangeMaterials(arm, "materials/none");
+    EXPECT_EQ(Names(*armRenderer), "gold");
+    GameGuiManager::ChangeMaterials(hero, "materials/silver");
+    EXPECT_EQ(Names(*own) + " " + Names(*armRenderer), "silver silver");
+    EXPECT_NE(own->SharedMaterial(), armRenderer->SharedMaterial());
+
+    const auto panel = gui->CreatePanel("ignored", "quad", "Standard");
+    EXPECT_EQ(panel->Name(), "panel");
+    const auto mesh = panel->GetComponent<Runtime::MeshFilter>()->SharedMesh();
+    EXPECT_EQ(mesh->Name(), "ScriptedMesh");
+    EXPECT_EQ(mesh->Vertices().size(), 4u);
+    EXPECT_EQ(mesh->Triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh->Normals().size(), 4u);
+    EXPECT_FLOAT_EQ(mesh->Normals()[0].z, -1);
+    EXPECT_FLOAT_EQ(mesh->GetBounds().size.x, 1);
+    EXPECT_EQ(panel->GetComponent<Runtime::MeshRenderer>()->SharedMaterial()->Name(), "quad");
+}
+
+namespace
+{
+struct Effects : Gui
+{
+    Effects()
+    {
+        CorvaneEngine::Environment::DESIGN_RESOLUTION_WIDTH = 540;
+        CorvaneEngine::Environment::DESIGN_RESOLUTION_HEIGHT = 960;
+        facade->RemoveManager(CorvaneEngine::Constant::GUI_MANAGER);
+        gui = facade->RegisterManager<GameGuiManager>(CorvaneEngine::Constant::GUI_MANAGER);
+        Frame();
+    }
+};
+} // namespace
+
+TEST_F(Effects, TheFirstFrameMakesTheEffectRootThatLaterCallsKeep)
+{
+    const auto root = gui->CreateCanvasEffectRoot(5);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->Name(), "CANVAS_EFFECT_ROOT");
+    EXPECT_EQ(root->GetComponent<Runtime::Canvas>()->sortingOrder, 30000);
+    EXPECT_TRUE(Runtime::SceneLoading::IsKept(*root));
+    EXPECT_EQ(root->Layer(), 5);
+    // As a root canvas over the screen, the canvas drives its own rect from then on.
+    EXPECT_EQ(root->GetComponent<Runtime::RectTransform>()->sizeDelta(), glm::vec2(1080, 1920));
+    EXPECT_FLOAT_EQ(gui->ScreenPixelsPerUnitX(), 2);
+    EXPECT_FLOAT_EQ(gui->ScreenPixelsPerUnitY(), 2);
+
+    gui->DestroyCanvasEffectRoot();
+    EXPECT_FALSE(root->IsAlive());
+    EXPECT_EQ(gui->CreateCanvasEffectRoot()->GetComponent<Runtime::Canvas>()->sortingOrder, 0);
+}
+
+TEST_F(Effects, PlacesAnEffectInUiUnitsAboveTheUi)
+{
+    const auto effect = World().CreateObject("fx");
+    const auto spark = World().CreateObject("spark", effect.get());
+    spark->AddComponent<Runtime::ParticleSystem>();
+    const auto sparkRenderer = spark->AddComponent<Runtime::Renderer>();
+    sparkRenderer->sortingOrder = 3;
+    const auto mesh = World().CreateObject("mesh", effect.get())->AddComponent<Runtime::MeshRenderer>();
+    const auto off = World().CreateObject("off", effect.get());
+    const auto offRenderer = off->AddComponent<Runtime::MeshRenderer>();
+    off->SetActive(false);
+
+    EXPECT_EQ(gui->SetEeffectParent(effect, {10, 20, 0}, {0, 90, 0}, {1, 1, 1}), effect);
+    EXPECT_EQ(effect->Parent()->Name(), "CANVAS_EFFECT_ROOT");
+    EXPECT_EQ(effect->GetTransform().localPosition, glm::vec3(20, 40, 0));
+    EXPECT_EQ(effect->GetTransform().localScale, glm::vec3(2, 2, 2));
+    EXPECT_NEAR(glm::degrees(glm::angle(effect->GetTransform().localRotation)), 90, 1e-3);
+    EXPECT_EQ(sparkRenderer->sortingOrder, 30003);
+    EXPECT_EQ(mesh->sortingOrder, 30000);
+    EXPECT_EQ(offRenderer->sortingOrder, 0);
+
+    gui->DestroyCanvasEffectRoot();
+    const auto loose = World().CreateObject("loose");
+    EXPECT_EQ(gui->SetEeffectParent(loose, {1, 1, 1}, {0, 0, 0}, {3, 3, 3}), loose);
+    EXPECT_EQ(loose->GetTransform().localScale, glm::vec3(1, 1, 1));
 }

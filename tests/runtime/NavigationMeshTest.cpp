@@ -1,43 +1,22 @@
 #include "runtime/navigation/NavigationMesh.h"
 
 #include "base/Errors.h"
+#include "support/Geometry.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
-
-// A flat quad at height y from (x0, z0) to (x1, z1).
-void Ground(Runtime::NavigationGeometry& geometry, float x0, float z0, float x1, float z1, int area = 0, float y = 0)
-{
-    geometry.Add({{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, {0, 2, 1, 0, 3, 2}, area);
-}
-
-// A closed box, its faces wound outward.
-void Box(Runtime::NavigationGeometry& geometry, glm::vec3 a, glm::vec3 b)
-{
-    geometry.Add(
-        {{a.x, a.y, a.z},
-         {b.x, a.y, a.z},
-         {b.x, a.y, b.z},
-         {a.x, a.y, b.z},
-         {a.x, b.y, a.z},
-         {b.x, b.y, a.z},
-         {b.x, b.y, b.z},
-         {a.x, b.y, b.z}},
-        {4, 6, 5, 4, 7, 6, 0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0});
-}
 
 // A 10 m square of ground with a 2 m by 4 m block in its middle.
 std::shared_ptr<Runtime::NavigationMesh> GroundWithBlock()
 {
-    Runtime::NavigationGeometry geometry;
-    Ground(geometry, 0, 0, 10, 10);
-    Box(geometry, {4, 0, 3}, {6, 2, 7});
-    return Runtime::NavigationMesh::Build(geometry);
+    return Runtime::NavigationMesh::Build(Testing::Field(10, true));
 }
 
 bool InsideBlock(const glm::vec3& p)
@@ -89,8 +68,8 @@ TEST(NavigationMesh, FindsTheNearestPointWithinADistanceAndNothingBeyondIt)
 TEST(NavigationMesh, AnAreaMaskKeepsQueriesToItsAreas)
 {
     Runtime::NavigationGeometry geometry;
-    Ground(geometry, 0, 0, 5, 10, 0);
-    Ground(geometry, 5, 0, 10, 10, 3);
+    Testing::AddQuad(geometry, 0, 0, 5, 10, 0);
+    Testing::AddQuad(geometry, 5, 0, 10, 10, 3);
     const auto mesh = Runtime::NavigationMesh::Build(geometry);
 
     const auto hit = mesh->SamplePosition({8, 0, 5}, 0.5f, Runtime::AllAreas);
@@ -108,8 +87,8 @@ TEST(NavigationMesh, AnAreaMaskKeepsQueriesToItsAreas)
 TEST(NavigationMesh, AnUnreachableEndGivesAPartialPathToTheNearestPoint)
 {
     Runtime::NavigationGeometry geometry;
-    Ground(geometry, 0, 0, 4, 4);
-    Ground(geometry, 6, 0, 10, 4);
+    Testing::AddQuad(geometry, 0, 0, 4, 4);
+    Testing::AddQuad(geometry, 6, 0, 10, 4);
     const auto mesh = Runtime::NavigationMesh::Build(geometry);
     Runtime::NavigationPath path;
     EXPECT_TRUE(mesh->CalculatePath({1, 0, 2}, {9, 0, 2}, Runtime::AllAreas, path));
@@ -134,10 +113,10 @@ TEST(NavigationMesh, RefusesMalformedGeometryAndFindsNothingWithoutAny)
     bad.indices = {0, 1, 2};
     EXPECT_THROW(Runtime::NavigationMesh::Build(bad), Base::ArgumentError);
     Runtime::NavigationGeometry badArea;
-    Ground(badArea, 0, 0, 1, 1, 16);
+    Testing::AddQuad(badArea, 0, 0, 1, 1, 16);
     EXPECT_THROW(Runtime::NavigationMesh::Build(badArea), Base::ArgumentError);
     Runtime::NavigationGeometry ground;
-    Ground(ground, 0, 0, 1, 1);
+    Testing::AddQuad(ground, 0, 0, 1, 1);
     EXPECT_THROW(Runtime::NavigationMesh::Build(ground, {.cellSize = 0}), Base::ArgumentError);
 
     const auto empty = Runtime::NavigationMesh::Build({});
@@ -145,4 +124,20 @@ TEST(NavigationMesh, RefusesMalformedGeometryAndFindsNothingWithoutAny)
     Runtime::NavigationPath path;
     EXPECT_FALSE(empty->CalculatePath({0, 0, 0}, {1, 0, 1}, Runtime::AllAreas, path));
     EXPECT_FALSE(empty->SamplePosition({0, 0, 0}, 10, Runtime::AllAreas));
+}
+
+TEST(NavigationMesh, QueriesFromFarAwayOrWithoutBoundsEndAndFindOnlyWhatIsThere)
+{
+    const auto mesh = GroundWithBlock();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto anywhere = mesh->SamplePosition({2, 1, 2}, inf, Runtime::AllAreas);
+    ASSERT_TRUE(anywhere);
+    EXPECT_NEAR(anywhere->position.y, 0, 0.05);
+    EXPECT_FALSE(mesh->SamplePosition({1e30f, 0, 0}, 1e38f, Runtime::AllAreas));
+    EXPECT_FALSE(mesh->SamplePosition({nan, 0, 0}, 1, Runtime::AllAreas));
+    Runtime::NavigationPath path;
+    EXPECT_FALSE(mesh->CalculatePath({nan, 0, 5}, {8, 0, 5}, Runtime::AllAreas, path));
+    EXPECT_FALSE(mesh->CalculatePath({2, 0, 5}, {-1e30f, 0, 5}, Runtime::AllAreas, path));
+    EXPECT_FALSE(mesh->MoveAlongSurface({2, 0, 5}, {inf, 0, 5}, Runtime::AllAreas));
 }

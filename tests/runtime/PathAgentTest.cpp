@@ -3,6 +3,7 @@
 #include "runtime/navigation/AvoidanceController.h"
 #include "runtime/navigation/NavigationSurface.h"
 #include "runtime/scene/World.h"
+#include "support/Geometry.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -10,34 +11,14 @@
 namespace
 {
 
-void Quad(Runtime::NavigationGeometry& geometry, float x0, float z0, float x1, float z1)
-{
-    geometry.Add({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, {0, 2, 1, 0, 3, 2});
-}
-
-// Ground from (0, 0) to (size, size) with an optional block standing on it.
 struct Field : testing::Test
 {
     Runtime::World world;
 
     void Surface(float size, bool block)
     {
-        Runtime::NavigationGeometry geometry;
-        Quad(geometry, 0, 0, size, size);
-        if (block)
-        {
-            const glm::vec3 a(4, 0, 3), b(6, 2, 7);
-            geometry.Add({{a.x, a.y, a.z},
-                          {b.x, a.y, a.z},
-                          {b.x, a.y, b.z},
-                          {a.x, a.y, b.z},
-                          {a.x, b.y, a.z},
-                          {b.x, b.y, a.z},
-                          {b.x, b.y, b.z},
-                          {a.x, b.y, b.z}},
-                         {4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0});
-        }
-        world.CreateObject("ground")->AddComponent<Runtime::NavigationSurface>()->SetGeometry(std::move(geometry));
+        world.CreateObject("ground")->AddComponent<Runtime::NavigationSurface>()->SetGeometry(
+            Testing::Field(size, block));
     }
 
     std::shared_ptr<Runtime::PathAgent> Unit(const std::string& name, glm::vec3 at, glm::vec3 to, bool avoid)

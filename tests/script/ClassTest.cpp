@@ -81,6 +81,20 @@ namespace
 using Runtime::Circle;
 using Runtime::Shape;
 
+// Operations that a binding adds to a class it cannot change: the receiver comes first.
+int Doubled(Runtime::Shape& shape, int times)
+{
+    return shape.Size() * 2 * times;
+}
+int HalfSize(const Runtime::Shape& shape)
+{
+    return shape.Size() / 2;
+}
+void SetHalfSize(Runtime::Shape& shape, int half)
+{
+    shape.SetSize(half * 2);
+}
+
 class Binding : public testing::Test
 {
 protected:
@@ -96,7 +110,9 @@ protected:
             .Field<&Shape::kind>("Kind")
             .StaticProperty<&Shape::Limit, &Shape::SetLimit>("Limit")
             .Static<&Shape::Count>("Count")
-            .StaticProperty<&Shape::Make>("Fresh");
+            .StaticProperty<&Shape::Make>("Fresh")
+            .Method<&Doubled>("Doubled")
+            .Property<&HalfSize, &SetHalfSize>("Half");
         lua.Class<Runtime::Named>("Named").Method<&Runtime::Named::Title>("Title");
         lua.Class<Circle, Shape, Runtime::Named>("Circle")
             .Constructor<void(), void(double)>()
@@ -151,6 +167,9 @@ TEST_F(Binding, ScriptsCallMethodsAndReadAndWriteProperties)
               11);
     EXPECT_EQ(Shape::limit, 11);
     EXPECT_EQ(Run<std::string>("return it.Kind", circle), "shape");
+    // A plain function bound on the class takes the receiver first.
+    EXPECT_EQ(Run<int>("it.Half = 4 return it:Doubled(3) + it.Half", circle), 52);
+    EXPECT_THAT(Caught("it:Doubled()", circle), HasSubstr("Runtime.Circle:Doubled: argument 1: number expected"));
 }
 
 TEST_F(Binding, CoroutinesCallBindingsAndStoredCallbacks)

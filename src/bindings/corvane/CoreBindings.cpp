@@ -156,8 +156,6 @@ void BindCorvaneCore(Script::State& state)
                     &LuaManager::CallFunction)>("CallFunction")
         .Method<&LuaManager::Collect>("Collect");
     lua.Class<GuiManager, Manager>("GuiManager");
-    lua.Class<SceneManager, Manager>("SceneManager");
-    lua.Class<ObjectManager, Manager>("ObjectManager");
     lua.Class<TouchManager, Manager>("TouchManager")
         .Method<&TouchManager::MouseButtonPressed>("MouseButtonPressed")
         .Method<&TouchManager::MouseButtonMoved>("MouseButtonMoved")

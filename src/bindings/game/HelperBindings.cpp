@@ -14,8 +14,8 @@ void BindHelpers(Script::State& state)
 {
     Script::Namespace lua(state, "Game");
 
-    lua.StaticClass<ExpressionHelper>("ExpressionHelper")
-        .Static<&ExpressionHelper::WriteAllBytesToFile>("WriteAllBytesToFile")
+    auto helper = lua.StaticClass<ExpressionHelper>("ExpressionHelper");
+    helper.Static<&ExpressionHelper::WriteAllBytesToFile>("WriteAllBytesToFile")
         .Static<&ExpressionHelper::MoveFileByPath>("MoveFileByPath")
         .Static<&ExpressionHelper::DeleteFileByPath>("DeleteFileByPath")
         .Static<&ExpressionHelper::GetPlatFormStreamingAssetsPath>("GetPlatFormStreamingAssetsPath")
@@ -30,6 +30,8 @@ void BindHelpers(Script::State& state)
         .Static<&ExpressionHelper::DelExtractData>("DelExtractData")
         .Static<&ExpressionHelper::WriteAllBytesToFileByWWW>("WriteAllBytesToFileByWWW")
         .Static<&ExpressionHelper::LuaGetAssetsUiTextureByUrl>("LuaGetAssetsUiTextureByUrl");
+    BindNavigationHelpers(helper);
+    BindWorldHelpers(helper);
 }
 
 } // namespace Bindings

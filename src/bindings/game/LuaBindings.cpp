@@ -3,6 +3,7 @@
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
 #include "game/sdk/GameSdkManager.h"
+#include "runtime/navigation/AvoidanceSimulator.h"
 #include "script/Class.h"
 
 namespace Bindings
@@ -84,9 +85,14 @@ void BindGameLua(Script::State& state)
     lua.Class<Game::GameDeviceManager, CorvaneEngine::DeviceManager>("__DeviceManager");
     lua.Class<Game::GameLogManager, CorvaneEngine::LogManager>("__LogManager");
     BindSdk(lua);
-    lua.Class<Game::GameGuiManager, CorvaneEngine::GuiManager>("__GuiManager");
     lua.Class<Game::GameSceneManager, CorvaneEngine::SceneManager>("__SceneManager");
-    lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager");
+    lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager")
+        .Method<&Game::GameObjectManager::SetCameraFieldView>("SetCameraFieldView")
+        .Method<&Game::GameObjectManager::SetCameraSize>("SetCameraSize")
+        .Method<&Game::GameObjectManager::CameraPositionSmoothDamp>("CameraPositionSmoothDamp")
+        .Method<&Game::GameObjectManager::ChangeAllLayer>("ChangeAllLayer")
+        .Method<&Game::GameObjectManager::ChangeSpriteSize>("ChangeSpriteSize")
+        .Method<&Game::GameObjectManager::GetRVONearestList>("GetRVONearestList");
     lua.Class<Game::GameTouchManager, CorvaneEngine::TouchManager>("__TouchManager");
     lua.Class<Game::GameTimerManager, CorvaneEngine::TimerManager>("__TimerManager");
     lua.Class<Game::GameThreadManager, CorvaneEngine::ThreadManager>("__ThreadManager");

@@ -2,15 +2,22 @@
 
 #include "script/Reference.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Runtime
 {
+class NavigationPath;
+class SceneObject;
+class Shader;
+class Tween;
 class WebRequest;
-}
+} // namespace Runtime
 
 namespace UiKit
 {
@@ -71,6 +78,117 @@ public:
     /// The same for host code: `ac` receives the texture or none.
     static void GetAssetsUiTextureByUrl(const std::string& url,
                                         std::function<void(const std::shared_ptr<UiKit::NTexture>&)> ac);
+
+    // Materials and shaders on characters (ExpressionHelperMaterials.cpp). The rim pair works on each renderer's
+    // shared materials, the matcap pair on its own copies, so that other objects' materials stay as they are.
+
+    /// Looked up through the GUI manager on first use and kept.
+    static inline std::shared_ptr<Runtime::Shader> RIM_SHADER;
+    static constexpr const char* RIM_SHADER_NAME = "Transparent/Rim";
+    static inline std::string RIM_MAT_NAME = "rim_mat";
+    static inline std::string MAT_CAP_SHADER_NAME = "MatCap/Mask/Bumped/Textured Multiply";
+    static inline std::string MAT_CAP_XRAYEFFECT_SHADER_NAME = "MatCap/Mask/TexturedMultiplyXRayEffect";
+
+    static void SetPlayerXRayShaderName(const std::string& name, const std::string& xrayname);
+    /// Appends a new rim material of its own to each enabled renderer under `obj`; nothing without the rim shader.
+    static void AddRimMaterials(Runtime::SceneObject* obj);
+    /// Removes the last shared material of each enabled renderer under `obj` when it is named `RIM_MAT_NAME`.
+    static void RemoveRimMaterials(Runtime::SceneObject* obj);
+    /// Gives the own copies on the matcap shader the x-ray shader; a shader that is not found changes nothing.
+    static void ReplaceMatCapXRayEffectShader(Runtime::SceneObject* obj);
+    static void RestoreMatCapShader(Runtime::SceneObject* obj);
+
+    // Animation and effects (ExpressionHelperWorld.cpp). Each reaches inactive descendants too, but for the animator
+    // play, and does nothing without an object.
+
+    static void SetAnimatorEnable(Runtime::SceneObject* go, bool enable);
+    static void PauseAnimator(Runtime::SceneObject* go, bool pause);
+    /// Plays state hash 0 on the animators of the active objects under `go`.
+    static void ObjectAllAnimatorPlay(Runtime::SceneObject* go);
+    /// Clears each system with its children, then plays or stops it.
+    static void SetParticleSystemEnable(Runtime::SceneObject* go, bool enable);
+    static void PauseParticleSystem(Runtime::SceneObject* go, bool pause);
+    /// Builds each skeletal animation's state again, or clears all its tracks.
+    static void SetSkeletonAnim(Runtime::SceneObject* go, bool enable);
+    static void PauseSkeletonAnim(Runtime::SceneObject* go, bool pause);
+    static void PauseSkillAnimatorAndPs(Runtime::SceneObject* go, bool pause);
+    static void SetSkillAnimatorAndPs(Runtime::SceneObject* go, bool enable);
+    /// Switches off every cloth on the active objects; `type` is not read.
+    static void CloseMainCameraEffect(int type);
+
+    // Scene objects by name (ExpressionHelperWorld.cpp): a name is looked up among the active objects.
+
+    static inline std::string SCENE_ROOT_NAME = "scene_root";
+    static void SetSceneRootObjName(const std::string& name) { SCENE_ROOT_NAME = name; }
+    static Runtime::SceneObject* GetSceneRootObj();
+    static Runtime::SceneObject* GetObjByName(const std::string& rootname);
+    /// The first object of that name under the root, inactive ones included, the root first.
+    static Runtime::SceneObject* GetChildObjByName(const std::string& rootname, const std::string& name);
+    /// Every object under the root, inactive ones and the root included, whose name is `name`, contains it or
+    /// starts with it, is switched; all are found before any is.
+    static void SetObjsActiveByFullName(const std::string& rootname, const std::string& name, bool isActive);
+    static void SetObjsActiveByContainName(const std::string& rootname, const std::string& name, bool isActive);
+    static void SetObjsActiveByContainName(Runtime::SceneObject* root, const std::string& name, bool isActive);
+    static void SetObjsActiveByBeginName(const std::string& rootname, const std::string& name, bool isActive);
+    static void SetObjsActiveByBeginName(Runtime::SceneObject* root, const std::string& name, bool isActive);
+    static void SetLightMapDataValue() {}
+
+    // Miscellaneous (ExpressionHelperWorld.cpp).
+
+    /// The absolute name hash of the first network interface's hardware address; 0 without one.
+    static std::int32_t GetUniID();
+    /// Collects Lua's garbage, empties the sound manager's clip cache and collects again.
+    static void CleanUp();
+    /// Makes the scene object "SdkManager" with an SDK manager on it, unless an active one exists.
+    static void AddSdkTargetObj();
+    // Navigation, movement and the camera (ExpressionHelperNavigation.cpp). The queries use the world's navigation
+    // mesh over every area; without a mesh there is no path and every point is blocked. The ground is x–z.
+
+    /// The path between the two points, heights included; the path object whatever the query answered.
+    static std::shared_ptr<Runtime::NavigationPath> FindPathFromNaveMeshInfo(const glm::vec3& srcPos,
+                                                                             const glm::vec3& dstPos);
+    /// The corners of the path between the points laid on the ground (height 0); the start alone, with its height,
+    /// when both share x and z or the path has no corners.
+    static std::vector<glm::vec3> FindPathFromNaveMesh(const glm::vec3& srcPos, const glm::vec3& dstPos);
+    /// Whether the path query between the points, heights included, found a path (also a partial one).
+    static bool FindPathIsCanReach(const glm::vec3& srcPos, const glm::vec3& dstPos);
+    /// True when no point of the mesh lies within `width` of the start laid on the ground.
+    static bool IsBlockPoint(const glm::vec3& srcPos, float width);
+
+    /// How far a unit can walk from `srcPos` along the ground direction (`x`, `z`) in steps of `factor`, staying in the
+    /// rectangle `beginx`..`mapwidth` × `beginz`..`mapheight` (bounds included) and on the mesh: the last step point
+    /// that passed, at height 0; the start itself for the direction (0, 0). A step that cannot move the unit (no
+    /// `factor` above 0, a direction too short to have one, a step that is not finite or too small to change the
+    /// position) ends the walk where it stands.
+    static glm::vec3 GetCanMoveMaxDistancePositionByDir(const glm::vec3& srcPos, float x, float z, float mapwidth,
+                                                        float mapheight, float factor, float beginx, float beginz);
+    /// The same walk directly away from `dstPos`; `srcPos` unchanged when both share x and z.
+    static glm::vec3 GetCanMoveMaxDistancePosition(const glm::vec3& srcPos, const glm::vec3& dstPos, float mapwidth,
+                                                   float mapheight, float factor, float beginx, float beginz);
+    /// The walk along the stick direction; when it does not move, along directions turned by `offsetangle` degrees
+    /// to either side, one more each try while the try number is at most `maxnum`. The first walk that moved, else
+    /// the first walk's result.
+    static glm::vec3 GetJoyStickCanMoveMaxDistancePositionByDir(const glm::vec3& srcPos, float x, float z,
+                                                                float mapwidth, float mapheight, float offsetangle,
+                                                                float maxnum, float factor, float beginx, float beginz);
+    /// (cos a, 0, sin a) for `angle` in degrees from +x toward +z.
+    static glm::vec3 GetOffsetDirByAngle(float angle);
+
+    /// Kills the camera tween that runs, then tweens a number from `a` to `b` over `durtime` seconds, in and out
+    /// quadratically, calling `lf` with it after every frame's step. The Lua function is released when the tween
+    /// completes or is killed.
+    static void CameraTweenToNum(float a, float b, float durtime, Script::Function lf);
+    /// Kills the camera tween without completing it; `CAMERA_ROTATE_TWEEN` keeps the killed tween.
+    static void StopCameraTweenToNum();
+    /// The camera tween last started, or none.
+    static std::shared_ptr<Runtime::Tween> CAMERA_ROTATE_TWEEN();
+    static void SetCAMERA_ROTATE_TWEEN(std::shared_ptr<Runtime::Tween> tween);
+    /// The name of the camera's temporary target object.
+    static constexpr const char* CAMERA_TEMP_TARGET = "CAMERA_TEMP_TARGET";
+    /// Calls `lf` with the camera's temporary target, then releases it.
+    static void DoCheckCameraTmpTargetObj(Script::Function lf);
+    /// The active object named `CAMERA_TEMP_TARGET`, made empty and kept across scene loads when there is none.
+    static Runtime::SceneObject* DoGetCameraTmpTargetObj();
 };
 
 } // namespace Game

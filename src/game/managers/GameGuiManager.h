@@ -19,7 +19,9 @@
 namespace Runtime
 {
 class AssetBundle;
+class Material;
 class SceneObject;
+class Shader;
 class Texture;
 } // namespace Runtime
 
@@ -123,6 +125,18 @@ public:
     std::optional<std::vector<std::shared_ptr<UiKit::NTexture>>>
     LoadUiTexturesSync(const std::string& assetBundle, const std::vector<std::string>& assetNames);
 
+    // The effect root.
+    /// The effect root, made with that sorting order when there is none; an existing one is returned as it is.
+    std::shared_ptr<Runtime::SceneObject> CreateCanvasEffectRoot() { return CreateCanvasEffectRoot(0); }
+    std::shared_ptr<Runtime::SceneObject> CreateCanvasEffectRoot(int _layer);
+    void DestroyCanvasEffectRoot();
+    /// Puts `_effect` on the effect root at `pos` in UI units from its top left corner, turned by the Euler angles
+    /// `rot` and scaled by `scale` in screen pixels a UI unit, drawn above the root's canvas. Without a root, nothing.
+    std::shared_ptr<Runtime::SceneObject> SetEeffectParent(const std::shared_ptr<Runtime::SceneObject>& _effect,
+                                                           glm::vec3 pos, glm::vec3 rot, glm::vec3 scale);
+    float ScreenPixelsPerUnitX() const { return s_x; }
+    float ScreenPixelsPerUnitY() const { return s_y; }
+
     // The device.
     std::string GetDeviceModel() const;
     std::string GetDeviceName() const;
@@ -162,6 +176,24 @@ public:
     const std::optional<std::string>& MaterialResourceId() const { return material_resourceid; }
     static const std::shared_ptr<Runtime::AssetBundle>& ShaderBundle() { return shader_assetBundle; }
     static const std::shared_ptr<Runtime::AssetBundle>& MaterialBundle() { return material_assetBundle; }
+    /// The first shader of that name in the shader bundle, else the engine's own of that name, else none.
+    static std::shared_ptr<Runtime::Shader> GetShader(const std::string& shaderName);
+    /// Rebinds a material, or the shared materials of the renderers under a scene object, to the shaders of the
+    /// same names that `GetShader` finds; anything else is left alone.
+    void ResetShader(const std::shared_ptr<Base::Object>& obj);
+    /// A new material of its own for every enabled renderer under `obj`, appended to its shared materials.
+    void AddMaterials(const std::shared_ptr<Runtime::SceneObject>& obj, const std::string& material_name,
+                      const std::string& shader_name);
+    /// Removes the last shared material of every enabled renderer under `obj` when it has that name.
+    void RemoveMaterials(const std::shared_ptr<Runtime::SceneObject>& obj, const std::string& material_name);
+    /// Every renderer under `obj` draws with the built-in material at the resource path `materials_name` alone.
+    static void ChangeMaterials(const std::shared_ptr<Runtime::SceneObject>& obj, const std::string& materials_name);
+    /// Every renderer under `obj` draws with `ab_data` alone; none changes nothing.
+    void SetMaterial(const std::shared_ptr<Runtime::SceneObject>& obj,
+                     const std::shared_ptr<Runtime::Material>& ab_data);
+    /// A unit quad named "panel" with a new material; `panel_name` is not read.
+    std::shared_ptr<Runtime::SceneObject> CreatePanel(const std::string& panel_name, const std::string& material_name,
+                                                      const std::string& shader_name);
 
 protected:
     /// The creation hook: the kit's loaders become the game's, and the idle-icon sweep starts.
@@ -183,6 +215,9 @@ private:
     static inline std::shared_ptr<Runtime::AssetBundle> shader_assetBundle;
     std::optional<std::string> material_resourceid = std::string();
     static inline std::shared_ptr<Runtime::AssetBundle> material_assetBundle;
+    Runtime::Ref<Runtime::SceneObject> canvas_root;
+    float s_x = 0;
+    float s_y = 0;
 };
 
 } // namespace Game

@@ -8,8 +8,17 @@
 #include "game/sdk/GameSdkManager.h"
 #include "script/Reference.h"
 
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace Runtime
+{
+class AvoidanceAgent;
+}
 
 namespace Game
 {
@@ -27,8 +36,35 @@ class GameLogManager : public CorvaneEngine::LogManager
 class GameSceneManager : public CorvaneEngine::SceneManager
 {};
 
+/// Sets the main camera up for the game's world and adds camera, layer and sprite helpers. Camera operations do
+/// nothing without a camera on the main camera object.
 class GameObjectManager : public CorvaneEngine::ObjectManager
-{};
+{
+public:
+    /// Far clip plane 150, a field of view of 35 degrees on screens narrower than 0.45 of their height and 40 on the
+    /// others, the game's layers in the culling mask and an opaque black background.
+    bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
+    void SetCameraFieldView(int value);
+    void SetCameraSize(float value, int far, int near);
+    /// One critically damped step toward `targetPosition` over `smoothTime`, with this frame's game time and no
+    /// speed limit; the velocity carries over to the next call.
+    glm::vec3 CameraPositionSmoothDamp(const glm::vec3& position, const glm::vec3& targetPosition, float smoothTime);
+    /// Puts the object of every renderer on `obj` and its active descendants on `layer`.
+    void ChangeAllLayer(Runtime::SceneObject* obj, int layer);
+    /// Sets the drawn size of the object's sprite renderer, when it differs.
+    void ChangeSpriteSize(Runtime::SceneObject* obj, float width, float height);
+
+    /// The agents of the active avoidance simulator nearest to (x, y) of `pos` on its plane (the ground's x and z),
+    /// at a distance within `rangeMin`..`rangeMax`, at most `num` (-1 for the default count); the camp and type masks
+    /// are the OR of the lists' numbers, 0 (every agent) for none. An empty list without a simulator.
+    std::vector<std::shared_ptr<Runtime::AvoidanceAgent>>
+    GetRVONearestList(const glm::vec3& pos, float rangeMin, float rangeMax, int num,
+                      const std::optional<std::vector<int>>& objectCamp,
+                      const std::optional<std::vector<int>>& objectType);
+
+private:
+    glm::vec3 m_cameraSmoothVelocity{0.0f};
+};
 
 class GameTouchManager : public CorvaneEngine::TouchManager
 {};

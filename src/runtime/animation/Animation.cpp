@@ -116,21 +116,26 @@ void ParticleSystem::Update()
         m_time += FrameTime(*this);
 }
 
-void SkeletonAnimationState::SetAnimation(int trackIndex, std::string animation, bool loop)
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::SetAnimation(int trackIndex, std::string animation,
+                                                                         bool loop)
 {
-    m_tracks[trackIndex] = {std::move(animation), loop, 0.0f};
+    auto entry = std::make_shared<SkeletonTrackEntry>();
+    entry->animation = std::move(animation);
+    entry->loop = loop;
+    m_tracks[trackIndex] = entry;
+    return entry;
 }
 
-const SkeletonAnimationState::TrackEntry* SkeletonAnimationState::GetCurrent(int trackIndex) const
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::GetCurrent(int trackIndex) const
 {
     const auto found = m_tracks.find(trackIndex);
-    return found == m_tracks.end() ? nullptr : &found->second;
+    return found == m_tracks.end() ? nullptr : found->second;
 }
 
 void SkeletonAnimationState::Update(float deltaTime)
 {
     for (auto& [_, track] : m_tracks)
-        track.trackTime += deltaTime * m_timeScale;
+        track->trackTime += deltaTime * m_timeScale;
 }
 
 void SkeletonAnimation::Initialize(bool overwrite)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,20 +82,22 @@ private:
     float m_time = 0.0f;
 };
 
-/// The animation state of a skeleton: one animation a track, each with the time it has run.
+/// One animation playing on a track of a skeleton, with the time it has run.
+class SkeletonTrackEntry : public Base::Object
+{
+public:
+    std::string animation;
+    bool loop = false;
+    float trackTime = 0.0f;
+};
+
+/// The animation state of a skeleton: one entry a track.
 class SkeletonAnimationState : public Base::Object
 {
 public:
-    struct TrackEntry
-    {
-        std::string animation;
-        bool loop = false;
-        float trackTime = 0.0f;
-    };
-
-    void SetAnimation(int trackIndex, std::string animation, bool loop);
+    std::shared_ptr<SkeletonTrackEntry> SetAnimation(int trackIndex, std::string animation, bool loop);
     /// The track's entry, or none for an empty track.
-    const TrackEntry* GetCurrent(int trackIndex) const;
+    std::shared_ptr<SkeletonTrackEntry> GetCurrent(int trackIndex) const;
     void ClearTracks() { m_tracks.clear(); }
     std::size_t TrackCount() const { return m_tracks.size(); }
 
@@ -104,7 +107,7 @@ public:
     void Update(float deltaTime);
 
 private:
-    std::map<int, TrackEntry> m_tracks;
+    std::map<int, std::shared_ptr<SkeletonTrackEntry>> m_tracks;
     float m_timeScale = 1.0f;
 };
 

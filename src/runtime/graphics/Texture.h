@@ -2,6 +2,8 @@
 
 #include "runtime/assets/Asset.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,13 +12,7 @@ namespace Runtime
 {
 
 /// How a texture is sampled outside 0..1.
-enum class TextureWrapMode
-{
-    Repeat,
-    Clamp,
-    Mirror,
-    MirrorOnce,
-};
+BOOST_DEFINE_ENUM_CLASS(TextureWrapMode, Repeat, Clamp, Mirror, MirrorOnce)
 
 /// A ".png" or ".jpg" image. Its size is read from the file's header when it is made; the pixels are decoded when
 /// first asked for.

@@ -62,14 +62,18 @@ const Quadtree& AvoidanceSimulator::GetQuadtree()
     for (std::size_t at = 0; !moved && at < m_agents.size(); ++at)
         moved = m_agents[at]->position != m_builtPositions[at];
     if (moved)
-    {
-        m_tree.Build(m_agents);
-        m_builtPositions.clear();
-        for (const auto& agent : m_agents)
-            m_builtPositions.push_back(agent->position);
-        m_changed = false;
-    }
+        Rebuild(m_builtFrame);
     return m_tree;
+}
+
+void AvoidanceSimulator::Rebuild(long long frame)
+{
+    m_tree.Build(m_agents);
+    m_builtPositions.clear();
+    for (const auto& agent : m_agents)
+        m_builtPositions.push_back(agent->position);
+    m_changed = false;
+    m_builtFrame = frame;
 }
 
 glm::vec2 AvoidanceSimulator::AvoidingVelocity(const AvoidanceAgent& agent, glm::vec2 preferred)

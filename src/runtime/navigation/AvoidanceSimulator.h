@@ -30,8 +30,9 @@ public:
 };
 
 /// Keeps agents apart: each agent that moves asks it for a velocity near the one it wants that does not run into
-/// its neighbours within the time horizon. Neighbours are found through a quadtree of the agents, rebuilt whenever
-/// an agent has come, gone or moved since the last build.
+/// its neighbours within the time horizon. Neighbours are found through a quadtree of the agents: the one that
+/// `GetQuadtree` gives is rebuilt whenever an agent has come, gone or moved since its last build; avoidance uses one
+/// built at most once a frame, reading the neighbours' positions as they stand.
 ///
 /// A world's active simulator is its earliest active one.
 class AvoidanceSimulator final : public Component
@@ -59,9 +60,12 @@ public:
     BOOST_DESCRIBE_CLASS(AvoidanceSimulator, (Component), (timeHorizon, neighbourDistance, maxNeighbours), (), ())
 
 private:
+    void Rebuild(long long frame);
+
     std::vector<std::shared_ptr<AvoidanceAgent>> m_agents;
     std::vector<glm::vec2> m_builtPositions;
     bool m_changed = true;
+    long long m_builtFrame = -1;
     Quadtree m_tree;
 };
 

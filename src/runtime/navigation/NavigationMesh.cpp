@@ -86,6 +86,27 @@ struct NavigationMesh::Detour
     dtNavMesh* mesh = dtAllocNavMesh();
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     int polygons = 0;
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+
+    // Detour turns a query box into tile numbers through casts to int, which a box far beyond the mesh overflows:
+    // points that far away find nothing, and no box reaches further than the mesh does.
+    static constexpr float farthest = 100000;
+
+    bool Near(const glm::vec3& point) const
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            if (!std::isfinite(point[axis]) || point[axis] < min[axis] - farthest || point[axis] > max[axis] + farthest)
+                return false;
+        return true;
+    }
+
+    glm::vec3 Within(const glm::vec3& point, glm::vec3 extents) const
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            extents[axis] = std::min(extents[axis], std::max(point[axis] - min[axis], max[axis] - point[axis]) + 1);
+        return extents;
+    }
 
     ~Detour()
     {
@@ -225,6 +246,8 @@ std::shared_ptr<NavigationMesh> NavigationMesh::Build(const NavigationGeometry& 
     }
     Require(dtStatusSucceed(detour.query->init(detour.mesh, maxSearchNodes)), "the query");
     detour.polygons = polygons->npolys;
+    detour.min = {polygons->bmin[0], polygons->bmin[1], polygons->bmin[2]};
+    detour.max = {polygons->bmax[0], polygons->bmax[1], polygons->bmax[2]};
     return built;
 }
 
@@ -233,7 +256,7 @@ bool NavigationMesh::CalculatePath(const glm::vec3& source, const glm::vec3& tar
 {
     path.corners.clear();
     path.status = PathStatus::PathInvalid;
-    if (m_detour->polygons == 0)
+    if (m_detour->polygons == 0 || !m_detour->Near(source) || !m_detour->Near(target))
         return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
     const float reach = std::max(2 * m_settings.agentRadius, 4 * m_settings.cellSize);
@@ -272,13 +295,13 @@ bool NavigationMesh::CalculatePath(const glm::vec3& source, const glm::vec3& tar
 std::optional<NavigationHit> NavigationMesh::SamplePosition(const glm::vec3& point, float maxDistance,
                                                             int areaMask) const
 {
-    if (m_detour->polygons == 0 || !(maxDistance >= 0) || !std::isfinite(point.x + point.y + point.z))
+    if (m_detour->polygons == 0 || !(maxDistance >= 0) || !m_detour->Near(point))
         return std::nullopt;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    const glm::vec3 extents = m_detour->Within(point, glm::vec3(maxDistance));
     dtPolyRef ref = 0;
     glm::vec3 nearest = point;
-    m_detour->query->findNearestPoly(&point.x, extents, &filter, &ref, &nearest.x);
+    m_detour->query->findNearestPoly(&point.x, &extents.x, &filter, &ref, &nearest.x);
     if (!ref)
         return std::nullopt;
     const float distance = glm::distance(point, nearest);
@@ -293,7 +316,7 @@ std::optional<NavigationHit> NavigationMesh::SamplePosition(const glm::vec3& poi
 std::optional<glm::vec3> NavigationMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& to,
                                                           int areaMask) const
 {
-    if (m_detour->polygons == 0)
+    if (m_detour->polygons == 0 || !m_detour->Near(from) || !m_detour->Near(to))
         return std::nullopt;
     const dtQueryFilter filter = MakeFilter(areaMask);
     const float extents[3] = {m_settings.cellSize * 2, m_settings.agentHeight, m_settings.cellSize * 2};

@@ -12,8 +12,9 @@ namespace Runtime
 {
 
 /// The navigation mesh of a scene, built with Recast from the triangles under its object the first time it is used,
-/// and again after `Build`. Every triangle goes into `area`. A world's navigation mesh is that of its earliest active
-/// surface.
+/// and again after `Build`: the meshes of the mesh filters on its object and the active objects below, or, with
+/// `fromColliders`, the shapes of their enabled colliders. Every triangle goes into `area`. A world's navigation mesh
+/// is that of its earliest active surface.
 class NavigationSurface final : public Component
 {
 public:
@@ -29,7 +30,8 @@ public:
 
     NavigationBuildSettings settings;
     int area = 0;
-    BOOST_DESCRIBE_CLASS(NavigationSurface, (Component), (settings, area), (), ())
+    bool fromColliders = false;
+    BOOST_DESCRIBE_CLASS(NavigationSurface, (Component), (settings, area, fromColliders), (), ())
 
 private:
     NavigationGeometry Collect() const;

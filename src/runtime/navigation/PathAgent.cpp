@@ -22,6 +22,11 @@ glm::vec2 Ground(const glm::vec3& v)
 }
 } // namespace
 
+glm::vec3 PathAgent::Position() const
+{
+    return Owner().Position();
+}
+
 void PathAgent::SearchPath()
 {
     m_corners.clear();
@@ -78,14 +83,16 @@ void PathAgent::Avoid(float seconds, AvoidanceController& controller)
 {
     const auto agent = controller.Agent();
     const glm::vec3 from = Owner().Position();
+    while (m_next < m_corners.size() && glm::distance(Ground(m_corners[m_next]), Ground(from)) <= cornerReach)
+        ++m_next;
+    if (m_next >= m_corners.size())
+    {
+        agent->velocity = glm::vec2(0.0f);
+        return;
+    }
     const glm::vec3 corner = m_corners[m_next];
     const glm::vec2 toCorner = Ground(corner) - Ground(from);
     const float left = glm::length(toCorner);
-    if (left <= cornerReach)
-    {
-        ++m_next;
-        return;
-    }
     // No faster than it takes to land on the corner this frame.
     const float speed = std::min(maxSpeed, left / seconds);
     agent->position = Ground(from);

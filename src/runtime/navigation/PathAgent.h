@@ -27,6 +27,8 @@ public:
     bool ReachedEndOfPath() const { return HasPath() && m_next >= m_corners.size(); }
     /// Its velocity in the last frame.
     glm::vec3 Velocity() const { return m_velocity; }
+    /// Where its object stands.
+    glm::vec3 Position() const;
 
     glm::vec3 destination{0.0f};
     float maxSpeed = 1;

@@ -99,6 +99,25 @@ void SceneObject::SetParent(SceneObject* parent)
     ChangeActivity(wasActive);
 }
 
+int SceneObject::SiblingIndex() const
+{
+    const auto& siblings = m_parent ? m_parent->m_children : m_world.Roots();
+    const auto found = std::find_if(siblings.begin(), siblings.end(), [&](auto& child) { return child.get() == this; });
+    return found == siblings.end() ? 0 : static_cast<int>(found - siblings.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index)
+{
+    if (!m_parent)
+        throw Base::NotSupportedError("The roots of the world keep their order: " + m_name);
+    auto& siblings = m_parent->m_children;
+    const auto found = std::find_if(siblings.begin(), siblings.end(), [&](auto& child) { return child.get() == this; });
+    auto self = *found;
+    siblings.erase(found);
+    const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+    siblings.insert(siblings.begin() + at, std::move(self));
+}
+
 SceneObject* SceneObject::FindChild(std::string_view path) const
 {
     const auto slash = path.find('/');

@@ -14,6 +14,7 @@
 namespace Runtime
 {
 
+class TransformHandle;
 class World;
 
 /// Where an object stands, relative to its parent.
@@ -56,6 +57,11 @@ public:
     void SetParent(SceneObject* parent);
     /// The first child of that name, or a path of names joined by '/'.
     SceneObject* FindChild(std::string_view path) const;
+    /// The place among the parent's children (or the world's roots), which is also the order of layouts and drawing.
+    int SiblingIndex() const;
+    /// Moves the object to that place among its parent's children, held within their count. Raises
+    /// `NotSupportedError` for a root.
+    void SetSiblingIndex(int index);
 
     Transform& GetTransform() { return m_transform; }
     const Transform& GetTransform() const { return m_transform; }
@@ -63,6 +69,8 @@ public:
     void SetPosition(const glm::vec3& position);
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;
+    /// The transform as an object of its own, for whoever holds "a transform": made on first use, the same after.
+    std::shared_ptr<TransformHandle> TransformObject();
 
     // Components.
     /// Adds a component. `configure` runs before its creation hook, as scene data does.
@@ -132,6 +140,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;
     Transform m_transform;
+    std::shared_ptr<TransformHandle> m_transformObject;
 };
 
 } // namespace Runtime

@@ -3,12 +3,13 @@
 #include "runtime/animation/Animation.h"
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/graphics/GraphicsTypes.h"
-#include "runtime/physics/Physics.h"
 #include "runtime/navigation/AvoidanceController.h"
 #include "runtime/navigation/NavigationSurface.h"
 #include "runtime/navigation/PathAgent.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/scene/Component.h"
 #include "runtime/types/TypeRegistry.h"
+#include "runtime/ui/UiTypes.h"
 #include "runtime/video/VideoPlayer.h"
 
 namespace Runtime
@@ -27,6 +28,7 @@ void RegisterTypes()
     RegisterGraphicsTypes();
     RegisterPhysicsTypes();
     RegisterAnimationTypes();
+    RegisterUiTypes();
 }
 
 } // namespace Runtime

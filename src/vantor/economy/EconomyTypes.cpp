@@ -5,6 +5,7 @@
 #include "vantor/economy/PurchaseProcessors.h"
 #include "vantor/economy/PurchaseSystem.h"
 #include "vantor/economy/RepeatingAwardablesSystem.h"
+#include "vantor/mail/MailSystem.h"
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/systems/LoadableSystemTypes.h"
 #include "vantor/unlocks/LockedContentSystem.h"
@@ -28,6 +29,7 @@ void RegisterEconomyTypes()
     LockedContentSystem::RegisterType();
     DynamicNumber::RegisterTypes();
     RepeatingAwardablesSystem::RegisterType();
+    MailSystem::RegisterType();
 }
 
 } // namespace Vantor

@@ -39,7 +39,8 @@ void PurchaseSystem::DeclareDependencies(DependencyAttributes& attributes) const
 void PurchaseSystem::InitializeSystem()
 {
     Awarder = ServiceProvider::DefaultProvider()->TryGetService<IAwarder>();
-    RegisterProvider(Base::Share<IPurchasableProvider>(*this));
+    // Its own place in the chain holds no share in it, or the system would keep itself alive.
+    RegisterProvider(std::shared_ptr<IPurchasableProvider>(std::shared_ptr<void>(), this));
     for (auto& processor : ReflectionTools::typeImporter().ImportObjects<IPurchaseProcessor>())
         m_purchaseProcessors.push_back(std::move(processor));
     Messenger::RegisterObserver(CommonMessages::MESSAGE_ASSETS_DOWNLOADED_OR_UPDATED, *this,
@@ -130,7 +131,7 @@ void PurchaseSystem::ReloadPurchasableData()
 
 void PurchaseSystem::RegisterProvider(std::shared_ptr<IPurchasableProvider> purchasableProvider)
 {
-    if (!purchasableProvider)
+    if (!purchasableProvider.get())
         throw Base::ArgumentError("A purchasable provider cannot be null");
     const auto priority = purchasableProvider->providerPriority();
     auto at = std::find_if(m_purchasableProviders.begin(), m_purchasableProviders.end(),

@@ -233,6 +233,8 @@ void RepeatingAwardablesSystem::LoadGroups(const boost::json::value& json)
             try
             {
                 auto group = RepeatingAwardableGroup::FromJson(entry);
+                if (HashedString::IsNullOrEmpty(group->id))
+                    continue;
                 if (!IsUsableCycle(group->cycleDuration))
                     throw Base::FormatError("The group \"" + group->id.ToString() + "\" has no usable cycle duration");
                 groups.push_back(std::move(group));

@@ -7,6 +7,8 @@
 #include "vantor/save/Base64.h"
 #include "vantor/serialization/JsonSerializer.h"
 
+#include <boost/json/monotonic_resource.hpp>
+
 namespace Vantor
 {
 
@@ -56,7 +58,9 @@ void BaseDataStore::ClearStoredData()
 
 std::string BaseDataStore::SerializeAndPackage(const PersistentData& dataToStore)
 {
-    std::string text = Base::WriteJson(dataToStore.ToJson(), Base::JsonStyle::Indented(2));
+    // The tree lives only until it is written, so it takes its memory in one piece.
+    boost::json::monotonic_resource memory;
+    std::string text = Base::WriteJson(dataToStore.ToJson(&memory), Base::JsonStyle::Indented(2));
     if (compressData)
         text = CompressText(text);
     if (encryptor)

@@ -37,12 +37,75 @@ Base::DateTime PersistentData::LoadDateTime(const HashedString& key) const
     return Base::TryParseDate(*text, {}, Base::DateZones::ToLocal).value_or(Base::DateTime());
 }
 
-boost::json::value PersistentData::ToJson() const
+namespace
 {
-    boost::json::object object;
-    object.reserve(Count());
+
+// The round-trip form that `JsonConvert::FormatDate` writes ("2024-05-06T07:08:09.1234567Z", the fraction without
+// trailing zeros, "+00:00" for the device's local time), built directly: a save holds many dates, and the general
+// pattern walker would take a good part of the save's time.
+std::string RoundTripDate(Base::DateTime date)
+{
+    const auto parts = date.Parts();
+    char text[40];
+    auto* out = text;
+    const auto digits = [&out](std::int64_t value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+        {
+            out[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        out += count;
+    };
+    digits(parts.year, 4);
+    *out++ = '-';
+    digits(parts.month, 2);
+    *out++ = '-';
+    digits(parts.day, 2);
+    *out++ = 'T';
+    digits(parts.hour, 2);
+    *out++ = ':';
+    digits(parts.minute, 2);
+    *out++ = ':';
+    digits(parts.second, 2);
+    if (parts.fraction != 0)
+    {
+        *out++ = '.';
+        digits(parts.fraction, 7);
+        while (out[-1] == '0')
+            --out;
+    }
+    if (date.kind == Base::DateTimeKind::Utc)
+        *out++ = 'Z';
+    else if (date.kind == Base::DateTimeKind::Local)
+        for (const char c : std::string_view("+00:00"))
+            *out++ = c;
+    return std::string(text, out);
+}
+
+} // namespace
+
+boost::json::value PersistentData::ToJson(boost::json::storage_ptr storage) const
+{
+    boost::json::object object(Count(), storage);
     for (const auto& [key, value] : *this)
-        object[key.ToString()] = JsonConvert::ValueToJson(value, false);
+    {
+        // The common kinds go straight into the tree's storage; the rest take the framework's general form.
+        switch (value.Kind())
+        {
+        case Base::ValueKind::Text:
+            object.emplace(key.ToString(), boost::json::string_view(value.Get<std::string>()));
+            break;
+        case Base::ValueKind::Date:
+            object.emplace(key.ToString(), RoundTripDate(value.Get<Base::DateTime>()));
+            break;
+        case Base::ValueKind::Json:
+            object.emplace(key.ToString(), value.Get<boost::json::value>());
+            break;
+        default:
+            object.emplace(key.ToString(), JsonConvert::ValueToJson(value, false));
+            break;
+        }
+    }
     return object;
 }
 

@@ -114,8 +114,8 @@ public:
     std::optional<std::string> deviceGUID() const { return LoadText(COMMON_KEY_DEVICE_GUID); }
     void SetDeviceGUID(const std::optional<std::string>& value) { SaveText(COMMON_KEY_DEVICE_GUID, value); }
 
-    /// One JSON object, its members the keys in the dictionary's order.
-    boost::json::value ToJson() const;
+    /// One JSON object, its members the keys in the dictionary's order, allocated from `storage`.
+    boost::json::value ToJson(boost::json::storage_ptr storage = {}) const;
     /// Every member becomes an entry of its JSON kind; texts stay texts. Raises `JsonSerializationException` for a
     /// tree that is no object.
     static std::shared_ptr<PersistentData> FromJson(const boost::json::value& tree);

@@ -1,6 +1,7 @@
 #include "vantor/save/SaveTypes.h"
 
 #include "runtime/types/TypeRegistry.h"
+#include "vantor/reflection/ImportMarks.h"
 #include "vantor/save/AESEncryptor.h"
 #include "vantor/save/BaseDataStore.h"
 #include "vantor/save/DataStoreReasonLimiter.h"
@@ -10,6 +11,7 @@
 #include "vantor/save/IPersistentDataSource.h"
 #include "vantor/save/IPersistentDataStore.h"
 #include "vantor/save/SaveSystem.h"
+#include "vantor/save/VersionedDataSource.h"
 
 namespace Vantor
 {
@@ -30,6 +32,9 @@ void RegisterSaveTypes()
     registry.Register<AESEncryptor, ISymmetricEncryptor>("Vantor");
     registry.Register<DefaultDataResolver, IPersistentDataResolver>("Vantor");
     SaveSystem::RegisterType();
+    // Every concrete versioned source is made by the save system's import.
+    ImportMarks::MarkImportable(registry.Register<VersionedDataSource, IPersistentDataSource>("Vantor"),
+                                ImportableTypeMethod::instantiate);
 }
 
 } // namespace Vantor

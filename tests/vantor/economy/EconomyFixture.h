@@ -69,7 +69,7 @@ protected:
     void StartEconomy(std::function<void()> beforeFrames = {})
     {
         folder.Write("package/resources/StaticData/Purchasables.json", purchasableTable);
-        Start();
+        Start(settings);
         Add<Vantor::LocalAssetLoader>();
         Add<Vantor::AwardableServiceBootstrap>();
         free = Add<Vantor::FreePurchaseProcessor>();
@@ -105,6 +105,7 @@ protected:
     }
 
     std::string purchasableTable = purchasables;
+    Runtime::ApplicationSettings settings;
     std::shared_ptr<Vantor::Wallet> wallet = std::make_shared<Vantor::Wallet>();
     std::shared_ptr<HeldVideoProvider> videos = std::make_shared<HeldVideoProvider>();
     std::shared_ptr<Vantor::PurchaseSystem> system;

@@ -1,6 +1,7 @@
 #include "base/Errors.h"
 #include "base/Json.h"
 #include "vantor/economy/EconomyFixture.h"
+#include "vantor/reflection/ImportMarks.h"
 
 namespace
 {
@@ -206,6 +207,49 @@ TEST_F(PurchaseSystemTest, SavedCountersReadBackAndPassOverEntriesWithoutAnId)
     system->LoadTags(tags);
     EXPECT_EQ(system->GetPurchasableStatistics("starter", false)->timesPurchased, 1);
     EXPECT_EQ(system->GetTimesTagPurchased("pack"), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+/// A store that sells every in-app cost, reports its revenue and, like a store that grants server-side, asks the
+/// system not to award the contents.
+class GrantingStore : public BaseBehaviour, public IPurchaseProcessor
+{
+public:
+    bool CanProcessPurchase(const ICost* cost) const override { return dynamic_cast<const InAppPurchaseCost*>(cost); }
+    void ProcessPurchase(const std::shared_ptr<PurchaseRequest>& request, PurchaseCallback callback) override
+    {
+        auto result = std::make_shared<PurchaseResult>(request);
+        result->shouldAwardContents = false;
+        result->revenueEvent = std::make_shared<RevenueEvent>();
+        result->revenueEvent->vantorMasterIapID = "gems_100";
+        callback(result);
+    }
+    CostUIModel GetCostUIModel(const ICost*) const override { return {}; }
+};
+
+TEST_F(PurchaseSystemTest, AStoreThatGrantsItselfIsCountedAndRecorded)
+{
+    ImportMarks::MarkImportable(
+        Runtime::TypeRegistry::Instance().Register<GrantingStore, BaseBehaviour, IPurchaseProcessor>("Vantor"),
+        ImportableTypeMethod::findInScene);
+    StartEconomy([this] { Add<GrantingStore>(); });
+    std::shared_ptr<PurchaseResult> answer;
+    auto request = Request("premium");
+    request->callback = [&](const auto& result) { answer = result; };
+    system->StartPurchase(request);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->isSuccessful());
+    EXPECT_FALSE(answer->itemsAwarded);
+    EXPECT_TRUE(granted.empty());
+    EXPECT_EQ(system->GetPurchasableStatistics("premium", false)->timesPurchased, 1);
+    ASSERT_EQ(system->IapTransactionRecords().size(), 1u);
+    EXPECT_EQ(system->IapTransactionRecords()[0].PurchasableId.ToString(), "premium");
+    EXPECT_EQ(system->IapTransactionRecords()[0].MasterIapId.ToString(), "gems_100");
+    EXPECT_TRUE(log.Has(Runtime::LogType::Info, "[PurchaseSystem] Purchase processed successfully"));
 }
 
 } // namespace

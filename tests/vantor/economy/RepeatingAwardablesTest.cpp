@@ -135,7 +135,8 @@ TEST_F(RepeatingAwardablesTest, UnknownQueriesPurchasablesAndUnusableCyclesBuild
     auto group = std::make_shared<RepeatingAwardableGroup>();
     group->cycleDuration = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(repeating->RegisterRepeatingAwardableGroup(group));
-    repeating->LoadGroups(Base::ParseJson(R"([null,{"id":"zero","cycleDuration":0,"cyclesRemaining":3},
+    repeating->LoadGroups(
+        Base::ParseJson(R"([null,{"id":"zero","cycleDuration":0,"cyclesRemaining":3},{"cycleDuration":5},
         {"id":"good","cycleDuration":5,"cyclesRemaining":3}])"));
     ASSERT_EQ(repeating->repeatingGroups().size(), 1u);
     EXPECT_EQ(repeating->repeatingGroups().front()->id.ToString(), "good");

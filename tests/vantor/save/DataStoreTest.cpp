@@ -9,7 +9,10 @@
 #include "vantor/save/DiskDataStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +178,46 @@ TEST_F(DataStoreTest, AFailureAtAnyFileStepLeavesTheOldOrTheNewSaveAndIsNeverASu
     }
 }
 
+TEST_F(DataStoreTest, AWriterKilledAtAnyMomentLeavesAWholeSave)
+{
+    const auto store = Store(true, true);
+    // Large enough that a kill often lands inside a write.
+    const auto save = [](std::int64_t coins) {
+        auto data = Save(coins);
+        data->SaveObject("padding", std::string(256 * 1024, 'p'));
+        return data;
+    };
+    ASSERT_TRUE(store->StoreData(save(0)));
+    for (int round = 1; round <= 12; ++round)
+    {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0)
+        {
+            close(started[0]);
+            for (std::int64_t coins = 1;; ++coins)
+            {
+                if (write(started[1], "w", 1) != 1)
+                    _exit(1);
+                store->StoreData(save(coins));
+            }
+        }
+        close(started[1]);
+        // The writer is killed once it began its round-th write, wherever it is by then.
+        char mark;
+        for (int i = 0; i < round; ++i)
+            ASSERT_EQ(read(started[0], &mark, 1), 1);
+        kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        close(started[0]);
+        const auto coins = Coins(store->GetStoredData());
+        EXPECT_GE(coins, round - 1) << "round " << round;
+    }
+}
+
 TEST_F(DataStoreTest, CutAndFlippedFilesNeverCrashAndNeverReadAsAnotherSave)
 {
     const auto store = Store(true, true);
@@ -186,6 +229,9 @@ TEST_F(DataStoreTest, CutAndFlippedFilesNeverCrashAndNeverReadAsAnotherSave)
         const auto read = store->GetStoredData();
         EXPECT_EQ(read, nullptr) << "cut to " << length;
     }
+    // Text that no packaging step accepts reaches the JSON reader as it is, however deep it nests.
+    folder.Write("home/files/saveData.dat", std::string(1'000'000, '['));
+    EXPECT_EQ(store->GetStoredData(), nullptr);
     for (std::size_t at = 0; at < good.size(); ++at)
         for (const unsigned char bit : {0x01, 0x20, 0x80})
         {

@@ -109,6 +109,23 @@ TEST(PersistentData, ATextThatLooksLikeADateReadsBackAsWritten)
     EXPECT_EQ(data.LoadTimeSpan("played").ticks, Base::TimeSpan::TicksPerDay + 5);
 }
 
+TEST(PersistentData, WritesDatesInTheFrameworksRoundTripForm)
+{
+    PersistentData data;
+    const Base::DateTime dates[] = {
+        {Base::DateTime::UnixEpochTicks, Base::DateTimeKind::Utc},
+        {Base::DateTime::UnixEpochTicks + 1'234'500, Base::DateTimeKind::Local},
+        {Base::DateTime::UnixEpochTicks + 1, Base::DateTimeKind::Unspecified},
+        {Base::DateTime::MaxTicks, Base::DateTimeKind::Utc},
+        {0, Base::DateTimeKind::Local},
+    };
+    for (const auto date : dates)
+    {
+        data.SaveObject("date", date);
+        EXPECT_EQ(data.ToJson().at("date").as_string(), JsonConvert::FormatDate(date));
+    }
+}
+
 TEST(PersistentData, TypedReadsConvertOrFallBack)
 {
     LogCapture log;

@@ -1,5 +1,9 @@
 #include "base/Files.h"
 #include "vantor/device/Identity.h"
+#include "vantor/io/CompressionTools.h"
+#include "vantor/save/AESEncryptor.h"
+#include "vantor/save/AESKeychain.h"
+#include "vantor/save/Base64.h"
 #include "vantor/save/DataStoreReasonLimiter.h"
 #include "vantor/save/DefaultDataResolver.h"
 #include "vantor/save/DiskDataStore.h"
@@ -71,6 +75,35 @@ TEST_F(SaveSystemTest, ASaveLivesOnInTheFileAndItsNumberCountsLoads)
     EXPECT_EQ(Loaded()->saveGUID(), lineage);
     EXPECT_TRUE(system->Save("manual"));
     EXPECT_EQ(recorder->LastData("saveDataSaved")->saveNumber(), 2);
+}
+
+TEST_F(SaveSystemTest, EncryptsWithTheKeychainAssetAndWithoutItWritesNothing)
+{
+    AESKeychain keychain;
+    keychain.Regenerate();
+    folder.Write("package/resources/Security/Keys.txt", keychain.ToJson());
+    const auto withKeys = [](SaveSystem& system) { system.localKeychain = "Security/Keys"; };
+    Run(withKeys);
+    source->coins = 8;
+    ASSERT_TRUE(system->Save("manual"));
+    AESEncryptor encryptor(keychain.key(), keychain.iv());
+    const auto json =
+        CompressionTools::DecompressText(Base64::Decode(encryptor.Decrypt(folder.Read("home/files/saveData.dat"))));
+    EXPECT_EQ(PersistentData::FromJson(JsonSerializer::Parse(json))->LoadObject<std::int64_t>("coins"), 8);
+    EndRun();
+
+    Run(withKeys);
+    EXPECT_EQ(source->coins, 8);
+    EndRun();
+
+    // A keychain that cannot be read leaves the system without a local store, rather than writing in the clear.
+    const auto before = folder.Read("home/files/saveData.dat");
+    Run([](SaveSystem& system) { system.localKeychain = "Security/Missing"; });
+    EXPECT_EQ(system->systemStatus(), SystemStatus::failed);
+    EXPECT_TRUE(log.Has(LogType::Error, "[AESKeychain] No keychain asset at Security/Missing"));
+    EXPECT_TRUE(log.Has(LogType::Error, "Has data store False"));
+    EndRun();
+    EXPECT_EQ(folder.Read("home/files/saveData.dat"), before);
 }
 
 TEST_F(SaveSystemTest, FailsWithoutADataSourceAndSkipsItsLoadAndSaves)

@@ -4,12 +4,15 @@
 -- its progress, and restarts; the restarted scripts find the updated script, connect to the game server, exchange
 -- messages and end the run.
 local facade = CorvaneEngine.Facade.SharedInstance()
+-- Required now, while the script bundles are open.
+local shop = require("game.shop")
 local Updater = CorvaneEngine.Updater
 -- Required now: the script bundles are let go once the start-up has run.
 local music = require("game.music")
 local ticks = 0
 local LEVELS = 2
 local results = 0
+local walk = require("game.walk")
 
 local function say(text)
     print("sample: " .. text)
@@ -41,6 +44,8 @@ local function play()
         say("the intro was seen on an earlier run")
     end
     sdk:PlayStartVideo()
+    walk.Start(say)
+    shop.Show(say)
     first = facade.TimerManager:Schedule(1, 3)
 end
 
@@ -157,6 +162,10 @@ end
 function CE.TimerHandler.OnSchedule(session)
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
+    walk.Report(say)
+    if ticks == 2 then
+        shop.Report(say)
+    end
     if ticks == 1 then
         local sdk = CorvaneEngine.SdkManager.Instance
         say("buying the gift com.zorvik.morthaven.onceGift06")

@@ -1,0 +1,119 @@
+#include "Run.h"
+
+#include "PlayerOptions.h"
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "bindings/Modules.h"
+#include "runtime/Application.h"
+#include "runtime/assets/Package.h"
+#include "runtime/io/InputScript.h"
+#include "runtime/io/Log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace
+{
+
+std::atomic<bool> signalled{false};
+
+extern "C" void OnSignal(int)
+{
+    signalled = true;
+}
+
+// A bad command line or package: one line, status 2.
+int Refuse(const std::string& program, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+    return 2;
+}
+
+} // namespace
+
+namespace Player
+{
+
+int Run(int argc, char** argv, const std::string& program, const std::function<void()>& registerGameTypes)
+{
+    PlayerOptions options;
+    std::string platform = "android";
+    CLI::App cli("The headless Zentha player", program);
+    cli.add_option("--package", options.application.packagePath, "The package: a folder or a zip file")->required();
+    cli.add_option("--home", options.application.homePath, "The player's home folder")->required();
+    cli.add_option("--platform", platform, "android, ios, windows or editor")
+        ->check(CLI::IsMember({"android", "ios", "windows", "editor"}));
+    cli.add_option("--frames", options.frames, "Ends the run after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--step", options.step, "Seconds a frame moves the clocks; nothing sleeps")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--input", options.inputFile, "The input file: one JSON object a line");
+    try
+    {
+        cli.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp&)
+    {
+        std::printf("%s", cli.help().c_str());
+        return 0;
+    }
+    catch (const CLI::ParseError& error)
+    {
+        return Refuse(program, error.what());
+    }
+
+    std::unique_ptr<Runtime::Application> application;
+    Runtime::InputScript input;
+    try
+    {
+        options.application.platform = Runtime::ParsePlatformKind(platform);
+        const auto package = Runtime::Package::Open(options.application.packagePath);
+        if (package->Exists("app.json"))
+            ReadAppDescription(package->Read("app.json"), options);
+        if (!options.inputFile.empty())
+            input = Runtime::InputScript::Parse(Base::ReadFile(options.inputFile), options.inputFile);
+        Bindings::RegisterModules();
+        if (registerGameTypes)
+            registerGameTypes();
+        application = std::make_unique<Runtime::Application>(options.application);
+        application->LoadScene(options.scene);
+    }
+    catch (const Base::Error& error)
+    {
+        return Refuse(program, error.what());
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    using Steady = std::chrono::steady_clock;
+    constexpr auto realFrame = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / 60));
+    auto last = Steady::now();
+    for (long long frame = 1; !options.frames || frame <= *options.frames; ++frame)
+    {
+        if (signalled || application->QuitRequested())
+            break;
+        double seconds = 0;
+        if (options.step)
+        {
+            seconds = *options.step;
+        }
+        else
+        {
+            std::this_thread::sleep_until(last + realFrame);
+            const auto now = Steady::now();
+            seconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        application->RunFrame(seconds, &input);
+    }
+    application->End();
+    application.reset();
+    return 0;
+}
+
+} // namespace Player

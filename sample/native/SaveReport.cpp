@@ -1,0 +1,47 @@
+#include "native/SaveReport.h"
+
+#include "base/TextFormat.h"
+#include "runtime/io/Log.h"
+#include "vantor/save/SaveSystem.h"
+
+namespace Sample
+{
+
+void SaveReport::Awake()
+{
+    Vantor::Messenger::RegisterObserver(Vantor::SaveSystem::MESSAGE_GAME_LOADED, *this,
+                                        [this](Vantor::SmartDictionary& parameters) { Report(parameters); });
+}
+
+void SaveReport::Start()
+{
+    // Before the system loader starts the save system, which gives the loaded copy to its sources.
+    if (Vantor::SaveSystem::exists())
+        Vantor::SaveSystem::instance()->RegisterDataSource(
+            std::static_pointer_cast<SaveReport>(Base::Share(static_cast<Runtime::Component&>(*this))));
+}
+
+void SaveReport::SaveData(Vantor::PersistentData& persistentData)
+{
+    persistentData.SaveObject(LAUNCHES_KEY, m_launches);
+}
+
+Vantor::PersistentLoadResolution SaveReport::LoadData(Vantor::PersistentData& persistentData)
+{
+    // This run is one more launch of whatever the save had.
+    m_launches = persistentData.LoadObject<std::int64_t>(LAUNCHES_KEY, 0) + 1;
+    return Vantor::PersistentLoadResolution::successful;
+}
+
+void SaveReport::Report(Vantor::SmartDictionary& parameters)
+{
+    const auto data =
+        parameters.GetValue<Base::Value>(Vantor::SaveSystem::PARAM_DATA).AsObject<Vantor::PersistentData>();
+    if (!data)
+        return;
+    const auto played = data->LoadTimeSpan("inGameTime");
+    Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " +
+                        (played.ticks == 0 ? std::string("0") : Base::ToText(played)));
+}
+
+} // namespace Sample

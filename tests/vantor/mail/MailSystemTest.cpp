@@ -1,0 +1,217 @@
+#include "vantor/mail/MailSystem.h"
+
+#include "base/Json.h"
+#include "vantor/economy/EconomyFixture.h"
+#include "vantor/time/TimeSystem.h"
+
+namespace
+{
+
+using namespace Vantor;
+
+struct Observer : IMessageObserver
+{};
+
+const Base::DateTime start = Base::DateTime::FromParts({2026, 3, 1, 12}, Base::DateTimeKind::Utc);
+constexpr std::int64_t hour = Base::TimeSpan::TicksPerHour;
+
+class MailSystemTest : public EconomyTesting::EconomyFixture
+{
+protected:
+    void StartMail(bool withTime = true)
+    {
+        settings.version = "1.2.0";
+        StartEconomy([&] {
+            mail = Add<MailSystem>();
+            if (withTime)
+            {
+                auto time = Add<TimeSystem>([](TimeSystem& system) { system._activeTimeProviderName = "Fixed"; });
+                clock->fixedTime = start;
+                time->AddTimeProvider(clock);
+            }
+        });
+        for (const auto name :
+             {MailSystem::MESSAGE_LETTER_ADDED, MailSystem::MESSAGE_LETTER_REMOVED, MailSystem::MESSAGE_LETTER_READ})
+            Messenger::RegisterObserver(name, observer, [this, name] { told.emplace_back(name.substr(11)); });
+    }
+
+    static std::shared_ptr<BasicMailLetter> Letter(const std::string& json)
+    {
+        return BasicMailLetter::FromJson(Base::ParseJson(json));
+    }
+    static std::shared_ptr<BasicMailLetter> Gift(const std::string& guid)
+    {
+        return Letter(R"({"guid":")" + guid + R"(","awardables":[{"kind":"gem","quantity":3}]})");
+    }
+    void Step(std::int64_t ticks)
+    {
+        clock->fixedTime = Base::DateTime{clock->fixedTime->ticks + ticks, Base::DateTimeKind::Utc};
+    }
+
+    std::shared_ptr<MailSystem> mail;
+    std::shared_ptr<FixedTimeProvider> clock = std::make_shared<FixedTimeProvider>();
+    Observer observer;
+    std::vector<std::string> told;
+};
+
+TEST_F(MailSystemTest, ALetterPassesOnlyTheConditionsItCanRead)
+{
+    StartMail();
+    struct Case
+    {
+        const char* members;
+        bool met;
+    };
+    const Case cases[] = {
+        {R"("mailFormat":null)", true},       {R"("mailFormat":"")", true},
+        {R"("mailFormat":"1.0")", true},      {R"("mailFormat":"1.0.0.0")", false},
+        {R"("mailFormat":"2.0")", false},     {R"("mailFormat":"1.x")", false},
+        {R"("maxGameVersion":"1.2")", false}, {R"("maxGameVersion":"1.2.0")", true},
+        {R"("minGameVersion":"1.2")", true},  {R"("minGameVersion":"1.2.0.1")", false},
+        {R"("minGameVersion":"one")", false}, {R"("supportedPlatforms":[2])", false},
+        {R"("supportedPlatforms":[])", true}, {R"("supportedPlatforms":["android"])", true},
+    };
+    for (const auto& [members, met] : cases)
+    {
+        const auto letter = Letter(std::string("{") + members + "}");
+        EXPECT_EQ(mail->AreConditionsMet(*letter), met) << members;
+        EXPECT_EQ(mail->AddNonPersistentLetter(letter), met) << members;
+    }
+    EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "[MailSystem] Could not add letter because it's expired, deleted, "
+                                                   "or it's conditions are not met"));
+    EXPECT_NE(Letter("{}")->guid, Letter("{}")->guid) << "a record without a GUID is a new letter each time";
+}
+
+TEST_F(MailSystemTest, LettersAreReplacedByGuidAndDeletedForGood)
+{
+    StartMail();
+    const auto first = Gift("00000000-0000-0000-0000-00000000000a");
+    ASSERT_TRUE(mail->AddNonPersistentLetter(first));
+    const auto received = first->dateReceived;
+    Step(hour);
+    const auto again = Gift("00000000-0000-0000-0000-00000000000A");
+    ASSERT_TRUE(mail->AddPersistentLetter(again));
+    EXPECT_TRUE(mail->nonpersistentLetters().empty());
+    EXPECT_EQ(mail->persistentLetters().size(), 1u);
+    EXPECT_EQ(again->dateReceived, received);
+    EXPECT_EQ(told, (std::vector<std::string>{"letterAdded", "letterAdded"}));
+
+    mail->MarkLetterAsRead(*again);
+    mail->MarkLetterAsRead(*again);
+    EXPECT_TRUE(mail->IsLetterRead(*first));
+    const auto stranger = Gift("00000000-0000-0000-0000-00000000000b");
+    EXPECT_TRUE(mail->RemoveLetter(*stranger));
+    EXPECT_FALSE(mail->RemoveLetter(*stranger));
+    EXPECT_FALSE(mail->AddPersistentLetter(stranger));
+    EXPECT_FALSE(mail->AddNonPersistentLetter(stranger));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"letterAdded", "letterAdded", "letterRead", "letterRead", "letterRemoved"}));
+}
+
+TEST_F(MailSystemTest, AClaimGrantsOnce)
+{
+    StartMail();
+    const auto letter = Gift("00000000-0000-0000-0000-00000000000c");
+    ASSERT_TRUE(mail->AddPersistentLetter(letter));
+    std::vector<bool> answers;
+    // A listener that claims again from inside the award, and the claims after it, grant nothing.
+    auto connection = awarder->Awarded().Connect([&](const auto&, const auto&, const auto&, const auto&) {
+        letter->Claim([&](bool claimed) { answers.push_back(claimed); });
+    });
+    letter->Claim([&](bool claimed) { answers.push_back(claimed); });
+    letter->Claim([&](bool claimed) { answers.push_back(claimed); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(granted, std::vector<std::string>{"gem, x3 letter BasicMailLetter"});
+    EXPECT_TRUE(mail->IsDeleted(letter->guid));
+    EXPECT_FALSE(mail->ContainsLetter(*letter));
+
+    const auto empty = Letter(R"({"awardables":[]})");
+    ASSERT_TRUE(mail->AddPersistentLetter(empty));
+    empty->Claim([&](bool claimed) { answers.push_back(claimed); });
+    EXPECT_FALSE(answers.back());
+    EXPECT_TRUE(mail->ContainsLetter(*empty));
+}
+
+TEST_F(MailSystemTest, WithoutATrustedTimeALetterWithRulesIsHiddenButKept)
+{
+    StartMail(false);
+    const auto letter = Letter(R"({"timeWindowRules":[{"kind":"NoLaterThanRelative","arg":"1.00:00:00"}]})");
+    EXPECT_TRUE(mail->AddPersistentLetter(letter));
+    EXPECT_TRUE(mail->allVisibleLetters().empty());
+    EXPECT_EQ(mail->RemoveExpiredLetters(), 0);
+    EXPECT_TRUE(mail->ContainsLetter(*letter));
+}
+
+TEST_F(MailSystemTest, ARelativeWindowKeepsItsFirstDateAcrossASave)
+{
+    StartMail();
+    const std::string record = R"({"guid":"00000000-0000-0000-0000-00000000000d","timeWindowRules":[
+        {"kind":"NoEarlierThanRelative","arg":"01:00:00"},{"kind":"NoLaterThanRelative","arg":"3.00:00:00"}]})";
+    ASSERT_TRUE(mail->AddNonPersistentLetter(Letter(record)));
+    EXPECT_EQ(mail->evaluatedLetterDates().at("00000000-0000-0000-0000-00000000000d"), start)
+        << "the date fixed while the letter was judged is stored";
+    EXPECT_TRUE(mail->allVisibleLetters().empty());
+
+    PersistentData saved;
+    mail->SaveData(saved);
+    const auto text = Base::WriteJson(saved.ToJson());
+
+    // A later run: the back end sends the letter again; it counts from the first run's date.
+    Step(2 * hour);
+    mail->LoadData(*PersistentData::FromJson(Base::ParseJson(text)));
+    const auto resent = Letter(record);
+    ASSERT_TRUE(mail->AddNonPersistentLetter(resent));
+    EXPECT_EQ(resent->timeWindow()->evaluatedDate(), start);
+    EXPECT_EQ(mail->allVisibleLetters().size(), 1u);
+
+    // Its window closes for good: the sweep of a load deletes it.
+    Step(3 * 24 * hour);
+    told.clear();
+    mail->AddPersistentLetter(Letter(R"({"guid":"00000000-0000-0000-0000-00000000000e"})"));
+    mail->LoadData(*PersistentData::FromJson(Base::ParseJson(text)));
+    EXPECT_TRUE(mail->IsDeleted("00000000-0000-0000-0000-00000000000d"));
+    EXPECT_EQ(told.back(), "letterRemoved");
+    EXPECT_TRUE(mail->FindLetterWithGUID("00000000-0000-0000-0000-00000000000e")) << "kept from before the load";
+}
+
+TEST_F(MailSystemTest, AMultilingualLetterIsSavedAsAPlainOneInTheCurrentLanguage)
+{
+    StartMail();
+    auto letter = MultiLingualMailLetter::FromJson(Base::ParseJson(R"({"guid":"00000000-0000-0000-0000-00000000000f",
+        "localizedTitleStrings":[{"language":"en","value":"Hello"},{"language":"de","value":"Hallo"}],
+        "localizedBodyStrings":[{"language":"en","value":"Body"},{"language":"","value":"Fallback"}]})"));
+    const auto split = letter->SplitIntoMonoLingualLetters();
+    ASSERT_EQ(split.size(), 3u);
+    EXPECT_EQ(split[1].first.ToString(), "de");
+    EXPECT_EQ(split[1].second->titleText(), "Hallo");
+    EXPECT_EQ(split[1].second->bodyText(), "Fallback");
+    EXPECT_EQ(split[2].first.ToString(), "");
+    EXPECT_FALSE(split[2].second->titleText());
+    EXPECT_THROW(letter->SetTitleText("x"), Base::NotSupportedError);
+
+    ASSERT_TRUE(mail->AddPersistentLetter(letter));
+    mail->MarkLetterAsRead(*letter);
+    PersistentData saved;
+    mail->SaveData(saved);
+    mail->LoadData(*PersistentData::FromJson(Base::ParseJson(Base::WriteJson(saved.ToJson()))));
+    const auto back = mail->FindLetterWithGUID(letter->guid);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(dynamic_cast<MultiLingualMailLetter*>(back.get()));
+    EXPECT_EQ(back->bodyText(), "Fallback") << "no language is loaded: the fallback entry";
+    EXPECT_EQ(back->dateReceived, letter->dateReceived);
+    EXPECT_TRUE(mail->IsLetterRead(*back));
+}
+
+TEST_F(MailSystemTest, EmptyEntriesLeaveACompactRecord)
+{
+    const auto letter = Letter(R"({"guid":"00000000-0000-0000-0000-000000000010","textureURLs":{"a":""},
+        "timeWindowRules":[{"kind":"","arg":"x"}],"awardables":[{"kind":"","quantity":1}],"minGameVersion":""})");
+    letter->RemoveEmptyEntries();
+    const auto json = letter->ToJson().as_object();
+    for (const char* member : {"textureURLs", "timeWindowRules", "awardables", "minGameVersion", "titleText"})
+        EXPECT_FALSE(json.contains(member)) << member;
+    EXPECT_EQ(json.at("isUserClaimable"), false);
+    EXPECT_EQ(json.at("mailFormat"), "1.0.0");
+}
+
+} // namespace
