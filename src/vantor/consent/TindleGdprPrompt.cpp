@@ -29,9 +29,15 @@ void TindleGdprPrompt::Start()
 {
     _localizer = std::make_shared<Localizer>();
     LoadLanguage(DEVICE_LOCALE);
-    headerLabel = _localizer->Localize("gdpr_consent/header");
-    bodyLabel = _localizer->Localize("gdpr_consent/body");
-    acceptLabel = _localizer->Localize("gdpr_consent/accept");
+    const auto label = [this](const std::string& path, AnyTextLabel& into, const char* key) {
+        const auto* object = Owner().FindChild(path);
+        if (const auto found = object ? AnyTextLabel::TryGetAnyTextLabel(*object) : std::nullopt)
+            into = *found;
+        into.SetTextIfNotNull(_localizer->Localize(key));
+    };
+    label(headerLabelPath, headerLabel, "gdpr_consent/header");
+    label(bodyLabelPath, bodyLabel, "gdpr_consent/body");
+    label(acceptLabelPath, acceptLabel, "gdpr_consent/accept");
     m_clicks = Runtime::Input::ConnectClick([this, weak = weak_from_this()](std::string_view name) {
         const auto held = weak.lock();
         if (!held || !held->IsAlive() || name != acceptButton)

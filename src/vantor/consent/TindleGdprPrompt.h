@@ -3,6 +3,7 @@
 #include "base/Event.h"
 #include "runtime/scene/Component.h"
 #include "vantor/text/Localizer.h"
+#include "vantor/ui/AnyTextLabel.h"
 
 #include <boost/describe/class.hpp>
 
@@ -21,8 +22,9 @@ struct AvailableLanguage
 };
 BOOST_DESCRIBE_STRUCT(AvailableLanguage, (), (locale, engineLanguage))
 
-/// The consent pop-up: it shows the texts of the packed translation file "GDPR/<locale>" (always "en-US", whatever
-/// the device's language) and accepts the consent when its accept button is clicked, closing itself.
+/// The consent pop-up: its three labels show the texts of the packed translation file "GDPR/<locale>" (always
+/// "en-US", whatever the device's language), and it accepts the consent when its accept button is clicked, closing
+/// itself. A label whose object is missing stays empty.
 class TindleGdprPrompt : public Runtime::Component
 {
 public:
@@ -41,10 +43,14 @@ public:
     /// The name under which the pop-up's accept button is shown.
     std::string acceptButton = "accept";
 
-    /// What the three labels show.
-    std::string headerLabel;
-    std::string bodyLabel;
-    std::string acceptLabel;
+    /// The paths, below the pop-up, of the three labels' objects.
+    std::string headerLabelPath = "Header";
+    std::string bodyLabelPath = "Body";
+    std::string acceptLabelPath = "Accept";
+
+    AnyTextLabel headerLabel;
+    AnyTextLabel bodyLabel;
+    AnyTextLabel acceptLabel;
 
 protected:
     void Start() override;
@@ -55,7 +61,8 @@ private:
     std::shared_ptr<Localizer> _localizer;
     Base::Connection m_clicks;
 
-    BOOST_DESCRIBE_CLASS(TindleGdprPrompt, (), (localeAssetPath, availableLanguages, acceptButton), (), ())
+    BOOST_DESCRIBE_CLASS(TindleGdprPrompt, (), (localeAssetPath, availableLanguages, acceptButton, headerLabelPath, bodyLabelPath,
+                          acceptLabelPath), (), ())
 };
 
 } // namespace Vantor

@@ -1,6 +1,7 @@
 #include "base/Json.h"
 #include "runtime/io/Input.h"
 #include "runtime/scene/SceneData.h"
+#include "runtime/ui/Text.h"
 #include "vantor/assets/SystemFixture.h"
 #include "vantor/consent/TindleGdprPrompt.h"
 #include "vantor/consent/TindleGdprSystem.h"
@@ -24,7 +25,10 @@ protected:
         Start(applicationSettings);
         const auto scene = Base::ParseJson(
             R"({"name":"GDPR","components":[{"class":"TindleGdprSystem",)"
-            R"("consentPopupTemplate":{"name":"ConsentPopup","components":[{"class":"TindleGdprPrompt"}]},)"
+            R"("consentPopupTemplate":{"name":"ConsentPopup","components":[{"class":"TindleGdprPrompt"}],)"
+                                           R"("children":[{"name":"Header","components":[{"class":"Text"}]},)"
+                                           R"({"name":"Body","components":[{"class":"Text"}]},)"
+                                           R"({"name":"Accept","components":[{"class":"Text"}]}]},)"
             R"("blockerPopupTemplate":{"name":"BlockerPopup"},"gdprService":)" +
             settings + "}]}");
         system = std::dynamic_pointer_cast<TindleGdprSystem>(
@@ -69,9 +73,9 @@ TEST_F(Consent, TheFirstRunWaitsForTheAcceptButtonAndALaterRunDoesNot)
     EXPECT_FALSE(loader->isLoadingComplete()) << "the loader does not finish before consent";
 
     const auto prompt = World().Find("ConsentPopup(Clone)")->GetComponent<TindleGdprPrompt>();
-    EXPECT_EQ(prompt->headerLabel, "Your data") << "the en-US texts, whatever the device's language";
-    EXPECT_EQ(prompt->bodyLabel, "We keep\nlittle");
-    EXPECT_EQ(prompt->acceptLabel, "Accept");
+    EXPECT_EQ(prompt->headerLabel.text(), "Your data") << "the en-US texts, whatever the device's language";
+    EXPECT_EQ(prompt->bodyLabel.text(), "We keep\nlittle");
+    EXPECT_EQ(World().Find("ConsentPopup(Clone)")->FindChild("Accept")->GetComponent<Runtime::Text>()->text(), "Accept");
     EXPECT_FALSE(Runtime::Input::Click("decline"));
     ASSERT_TRUE(Runtime::Input::Click("accept"));
     EXPECT_EQ(Stored("consent_key"), 1) << "on disk at once";
@@ -138,7 +142,7 @@ TEST_F(Consent, AMissingTranslationLeavesTheKeysAndAcceptingWithoutASystemStores
     const auto tracking = World().CreateObject("att")->AddComponent<iOSAppTrackingTransparencySystem>();
     Frames(3);
     EXPECT_EQ(tracking->systemStatus(), SystemStatus::ready);
-    EXPECT_EQ(prompt->headerLabel, prompt->localizer()->Localize("gdpr_consent/header"));
+    EXPECT_FALSE(prompt->headerLabel) << "no label object, no label";
     EXPECT_FALSE(prompt->localizer()->ContainsKey("gdpr_consent/header"));
     ASSERT_TRUE(Runtime::Input::Click("accept"));
     EXPECT_FALSE(application->GetPreferences().HasKey("consent_key"));
