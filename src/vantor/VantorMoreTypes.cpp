@@ -7,6 +7,7 @@
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/cloud/CloudTypes.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
+#include "vantor/consent/ConsentTypes.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
@@ -58,6 +59,7 @@ void RegisterMoreTypes()
     RegisterUiTypes();
     RegisterCloudTypes();
     RegisterAnalyticsTypes();
+    RegisterConsentTypes();
 }
 
 } // namespace Vantor

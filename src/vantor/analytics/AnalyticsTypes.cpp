@@ -9,7 +9,9 @@
 #include "vantor/analytics/EconomyAnalyticsObserver.h"
 #include "vantor/analytics/FrontendAnalyticsObserver.h"
 #include "vantor/analytics/GeneralAnalyticsObserver.h"
+#include "vantor/analytics/PlayFabAnalyticsConsumer.h"
 #include "vantor/analytics/SingularApi.h"
+#include "vantor/analytics/TindlePlayFabAnalyticsDecorator.h"
 
 namespace Vantor
 {
@@ -27,6 +29,8 @@ void RegisterAnalyticsTypes()
     FrontendAnalyticsObserver::RegisterType();
     CloudAnalyticsObserver::RegisterType();
     EconomyAnalyticsObserver::RegisterType();
+    PlayFabAnalyticsConsumer::RegisterType();
+    TindlePlayFabAnalyticsDecorator::RegisterType();
 }
 
 } // namespace Vantor

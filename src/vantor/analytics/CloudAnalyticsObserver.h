@@ -29,13 +29,6 @@ public:
     static constexpr std::string_view ID_CHANGE_REASON_NEW_USER = "newID";
     static constexpr std::string_view ID_CHANGE_REASON_RETURNING_USER = "returnID";
 
-    static inline const HashedString MESSAGE_LOGIN_FAILURE_RESOLVED{"loginFailureResolved"};
-    static inline const HashedString MESSAGE_ACCOUNT_CREATED{"cloudAuthenticationEvent:AccountCreated"};
-    static inline const HashedString MESSAGE_LINKED{"cloudAuthenticationEvent:Linked"};
-    static inline const HashedString MESSAGE_UNLINKED{"cloudAuthenticationEvent:Unlinked"};
-    static inline const HashedString MESSAGE_ID_CHANGED{"cloudAuthenticationEvent:IdChanged"};
-    static inline const HashedString MESSAGE_CLOUD_CONFLICT_RESOLVED{"cloudConflictResolved"};
-
     static void RegisterType();
 
 protected:

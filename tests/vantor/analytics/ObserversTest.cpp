@@ -6,6 +6,8 @@
 #include "vantor/analytics/GeneralAnalyticsObserver.h"
 #include "vantor/assets/AssetLoader.h"
 #include "vantor/assets/SystemFixture.h"
+#include "vantor/cloud/CloudAuthenticationSystem.h"
+#include "vantor/cloud/GameCenterAuthenticator.h"
 #include "vantor/device/Identity.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
@@ -86,6 +88,8 @@ TEST_F(Observers, EachMessageBecomesItsEventWithItsParametersInOrder)
         std::vector<std::pair<const char*, Base::Value>> parameters;
         std::vector<std::string> events;
     };
+    const auto gameCenter = std::make_shared<GameCenterAuthenticator>();
+    gameCenter->assetName = "GameCenter";
     const std::vector<Row> table{
         {"notableError",
          {{"errorType", "save"}, {"errorDescription", "disk full"}},
@@ -109,20 +113,20 @@ TEST_F(Observers, EachMessageBecomesItsEventWithItsParametersInOrder)
          {"uiInteraction ui_action=Text:tap ui_location=None ui_name=Text:play ui_type=None"}},
         {"loginFailureResolved", {}, {"cloudLoginFailResolved cloud_login_fail_resolution=Text:retry"}},
         {"loginFailureResolved",
-         {{"resolution", Base::EnumValue{"LoginFailedResolution", 2, "playOffline"}}},
+         {{"resolution", EnumToValue(LoginFailedResolution::playOffline)}},
          {"cloudLoginFailResolved cloud_login_fail_resolution=Text:playOffline"}},
         {"cloudAuthenticationEvent:AccountCreated",
          {},
          {"cloudSaveConnectAction cloud_connect_platform=Text:unknown cloud_connect_action=Text:newAccount"}},
         {"cloudAuthenticationEvent:Linked",
-         {{"authenticator", "GameCenter"}},
+         {{"authenticator", gameCenter}},
          {"cloudSaveConnectAction cloud_connect_platform=Text:GameCenter cloud_connect_action=Text:linkAccount"}},
         {"cloudAuthenticationEvent:Unlinked",
          {},
          {"cloudSaveConnectAction cloud_connect_platform=Text:unknown cloud_connect_action=Text:unlinkAccount"}},
         {"cloudConflictResolved", {}, {"cloudSaveResolved cloud_save_resolve_reason=Text:useLocal"}},
         {"cloudConflictResolved",
-         {{"resolution", Base::EnumValue{"CloudConflictResolution", 1, "useRemote"}}},
+         {{"resolution", EnumToValue(CloudConflictResolution::useRemote)}},
          {"cloudSaveResolved cloud_save_resolve_reason=Text:useRemote"}},
         {"cloudAuthenticationEvent:IdChanged",
          {{"isNew", true}},
