@@ -76,6 +76,12 @@ TEST_F(Observers, EventsWaitForTheManagerAndThenCarryTheCommonProperties)
         }));
     EXPECT_TRUE(log.Has(Runtime::LogType::Info, "[AnalyticsSystem] The current scheme is \"development\""));
     EXPECT_FALSE(application->GetPreferences().GetString("installDate").empty());
+
+    events->lines.clear();
+    World().Destroy(manager->Owner());
+    Frames(1);
+    AnalyticsService::LogCustomEvent("after", nullptr);
+    EXPECT_EQ(events->lines, std::vector<std::string>{"after"}) << "a destroyed manager adds nothing";
 }
 
 TEST_F(Observers, EachMessageBecomesItsEventWithItsParametersInOrder)
