@@ -9,10 +9,9 @@
 #include "runtime/scene/World.h"
 #include "script/Class.h"
 
-#include <lua.hpp>
-
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <lua.hpp>
 
 #include <map>
 #include <memory>
@@ -70,8 +69,7 @@ struct Scripted
     Script::Table loopsTable;
 
     Scripted()
-        : object(Bench::Game().application->GetWorld().CreateObject("TRANSFORM_BENCH")),
-          loopsTable(Load(lua, object))
+        : object(Bench::Game().application->GetWorld().CreateObject("TRANSFORM_BENCH")), loopsTable(Load(lua, object))
     {}
     ~Scripted() { object->GetWorld().Destroy(*object); }
 
@@ -154,11 +152,11 @@ const Bench::Figures figures{
 };
 
 const Bench::Note left([](const Bench::Medians&) {
-    for (const auto& [name, label] : std::map<std::string, const char*>{
-             {"reads", "transform.position read"},
-             {"writes", "transform.position write"},
-             {"bareReads", "bare C function read (one new table)"},
-             {"bareWrites", "bare C function write"}})
+    for (const auto& [name, label] :
+         std::map<std::string, const char*>{{"reads", "transform.position read"},
+                                            {"writes", "transform.position write"},
+                                            {"bareReads", "bare C function read (one new table)"},
+                                            {"bareWrites", "bare C function write"}})
         if (const auto found = leftovers.find(name); found != leftovers.end())
             fmt::print("{:<56} {:>8.2f} heap allocations {:>8.1f} bytes of Lua garbage an access\n", label,
                        found->second.heap, found->second.garbage);

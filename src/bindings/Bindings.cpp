@@ -7,12 +7,13 @@ void BindAll(Script::State& state)
 {
     // Lower layers first: a class's bases must be bound before it.
     BindRuntime(state);
+    BindScene(state);
     BindHttp(state);
     BindCorvaneCore(state);
     BindNetwork(state);
     BindAssets(state);
-    BindSound(state);
     BindWorld(state);
+    BindSound(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
@@ -20,6 +21,7 @@ void BindAll(Script::State& state)
     BindMotion(state);
     BindUiKit(state);
     BindGui(state);
+    BindEngine(state);
     BindPresentation(state);
 }
 

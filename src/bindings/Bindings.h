@@ -20,6 +20,7 @@ void BindAll(Script::State& state);
 
 // One function an area, each in its own file below this folder.
 void BindRuntime(Script::State& state);
+void BindScene(Script::State& state);
 void BindHttp(Script::State& state);
 void BindCorvaneCore(Script::State& state);
 void BindWorld(Script::State& state);
@@ -33,6 +34,7 @@ void BindHelpers(Script::State& state);
 void BindMotion(Script::State& state);
 void BindUiKit(Script::State& state);
 void BindGui(Script::State& state);
+void BindEngine(Script::State& state);
 void BindPresentation(Script::State& state);
 // Groups of the helper library's operations, declared by their own areas on the one class.
 void BindNavigationHelpers(Script::ClassBinder<Game::ExpressionHelper>& helper);

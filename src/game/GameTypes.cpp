@@ -4,11 +4,11 @@
 #include "game/core/GameController.h"
 #include "game/lua/GameLuaManager.h"
 #include "game/managers/GameManagers.h"
+#include "game/presentation/DayNightController.h"
 #include "game/presentation/HurtEffect.h"
+#include "game/presentation/PathAgentController.h"
 #include "game/presentation/SkillRangeIndicator.h"
 #include "game/presentation/UVmove_tile.h"
-#include "game/presentation/DayNightController.h"
-#include "game/presentation/PathAgentController.h"
 #include "game/sdk/PelloranSdkManager.h"
 #include "runtime/types/TypeRegistry.h"
 

@@ -192,18 +192,20 @@ TEST_F(GuiScripts, EveryDeclaredClassIsReachableOrSaysThatThisRuntimeDoesNotProv
     EXPECT_EQ(declared.size(), 155u);
     EXPECT_EQ(std::set<std::string>(declared.begin(), declared.end()).size(), 152u);
     std::vector<std::string> missing;
-    int unsupported = 0;
+    std::set<std::string> unsupported;
     for (const auto& type : declared)
     {
-        if (type.starts_with("Runtime.") || type == "Game.Encoder")
-            continue; // declared by their own areas
         const auto found = probe.Call<std::string>(type).value_or("");
         if (found == "missing")
             missing.push_back(type);
-        unsupported += found == "unsupported";
+        if (found == "unsupported")
+            unsupported.insert(type);
     }
     EXPECT_THAT(missing, testing::IsEmpty());
-    EXPECT_EQ(unsupported, 33);
+    // The kit's 33, and 35 of the engine's.
+    EXPECT_EQ(unsupported.size(), 33u + 35u);
+    EXPECT_TRUE(unsupported.contains("Runtime.Quaternion"));
+    EXPECT_FALSE(unsupported.contains("Runtime.Canvas"));
     for (const auto& type : Game::UiBindingGenConfig::HostCallLua())
         EXPECT_EQ(probe.Call<std::string>(type).value_or(""), "bound") << type;
     EXPECT_THAT(Run("local ok, message = pcall(function() return UiKit.GComboBox() end) return message"),
@@ -224,4 +226,7 @@ TEST_F(GuiScripts, LoadsIconsForLuaFunctionsAndAnswersFromTheTableAtOnce)
                   "return said()"),
               "again 0");
     EXPECT_EQ(Run("return gui:GetMac() .. ' ' .. gui:GetDeviceModel()"), "02:00:00:00:00:00 Zentha Headless");
+    // The kit's own object arrives as what it is, a component of the scene.
+    EXPECT_EQ(Run("local stage = UiKit.Stage.inst() return tostring(stage.scale.x) .. ' ' .. tostring(stage.enabled)"),
+              "1 true");
 }

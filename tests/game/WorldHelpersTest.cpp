@@ -3,6 +3,7 @@
 #include "game/sdk/SdkManager.h"
 #include "runtime/Application.h"
 #include "runtime/animation/Animation.h"
+#include "runtime/graphics/Renderer.h"
 #include "runtime/io/Log.h"
 #include "support/Paths.h"
 
@@ -148,4 +149,61 @@ TEST(Encoder, ReadsHexadecimalAndWritesCodePoints)
     EXPECT_EQ(encoder.ConvertFromUtf32(128512), "\xF0\x9F\x98\x80");
     for (const std::int32_t bad : {-1, 0xD800, 0xDFFF, 0x110000})
         EXPECT_THROW(encoder.ConvertFromUtf32(bad), Base::ArgumentError) << bad;
+}
+
+TEST_F(WorldHelpers, AddsAndRemovesRimMaterialsOnTheEnabledRenderersOnly)
+{
+    const auto skin = std::make_shared<Runtime::Material>(nullptr, "skin");
+    const auto body = unit->AddComponent<Runtime::MeshRenderer>();
+    body->SetSharedMaterial(skin);
+    const auto off = application->GetWorld().CreateObject("off", unit.get())->AddComponent<Runtime::MeshRenderer>();
+    off->SetEnabled(false);
+    const auto bare = application->GetWorld().CreateObject("bare", unit.get())->AddComponent<Runtime::MeshRenderer>();
+
+    ExpressionHelper::AddRimMaterials(unit.get());
+    EXPECT_EQ(body->SharedMaterials().size(), 1u) << "no rim shader is known yet";
+
+    const auto rim = Runtime::Shader::Create(ExpressionHelper::RIM_SHADER_NAME, {"_RimColor"});
+    ExpressionHelper::AddRimMaterials(unit.get());
+    ExpressionHelper::AddRimMaterials(unit.get());
+    ASSERT_EQ(body->SharedMaterials().size(), 3u);
+    EXPECT_EQ(body->SharedMaterials()[1]->Name(), "rim_mat");
+    EXPECT_EQ(body->SharedMaterials()[1]->GetShader(), rim);
+    EXPECT_NE(body->SharedMaterials()[1], bare->SharedMaterials()[0]) << "each renderer gets its own";
+    EXPECT_TRUE(off->SharedMaterials().empty());
+
+    ExpressionHelper::RemoveRimMaterials(unit.get());
+    EXPECT_EQ(body->SharedMaterials().size(), 2u) << "only the last";
+    ExpressionHelper::RemoveRimMaterials(unit.get());
+    ExpressionHelper::RemoveRimMaterials(unit.get());
+    EXPECT_EQ(body->SharedMaterials(), std::vector<std::shared_ptr<Runtime::Material>>{skin});
+    EXPECT_TRUE(bare->SharedMaterials().empty());
+    ExpressionHelper::RemoveRimMaterials(nullptr);
+}
+
+TEST_F(WorldHelpers, SwapsTheMatCapShadersOnTheRenderersOwnCopies)
+{
+    const auto matcap = Runtime::Shader::Create(ExpressionHelper::MAT_CAP_SHADER_NAME, {});
+    const auto xray = Runtime::Shader::Create(ExpressionHelper::MAT_CAP_XRAYEFFECT_SHADER_NAME, {});
+    const auto shared = std::make_shared<Runtime::Material>(matcap, "hero");
+    const auto cloth = Runtime::Shader::Create("Cloth/Plain", {});
+    const auto other = std::make_shared<Runtime::Material>(cloth, "cape");
+    const auto body = unit->AddComponent<Runtime::MeshRenderer>();
+    body->SetSharedMaterials({shared, other, nullptr});
+
+    ExpressionHelper::ReplaceMatCapXRayEffectShader(unit.get());
+    EXPECT_EQ(body->SharedMaterials()[0]->GetShader(), xray);
+    EXPECT_EQ(shared->GetShader(), matcap) << "the shared material is left as it was";
+    EXPECT_EQ(body->SharedMaterials()[1]->GetShader(), cloth);
+    ExpressionHelper::RestoreMatCapShader(unit.get());
+    EXPECT_EQ(body->SharedMaterials()[0]->GetShader(), matcap);
+
+    // New names are used from then on; a shader that cannot be found changes nothing.
+    ExpressionHelper::SetPlayerXRayShaderName(ExpressionHelper::MAT_CAP_SHADER_NAME, "MatCap/Missing");
+    ExpressionHelper::ReplaceMatCapXRayEffectShader(unit.get());
+    EXPECT_EQ(body->SharedMaterials()[0]->GetShader(), matcap);
+    const auto ghost = Runtime::Shader::Create("MatCap/Ghost", {});
+    ExpressionHelper::SetPlayerXRayShaderName(ExpressionHelper::MAT_CAP_SHADER_NAME, "MatCap/Ghost");
+    ExpressionHelper::ReplaceMatCapXRayEffectShader(unit.get());
+    EXPECT_EQ(body->SharedMaterials()[0]->GetShader(), ghost);
 }

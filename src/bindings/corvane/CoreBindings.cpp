@@ -120,7 +120,7 @@ void BindCorvaneCore(Script::State& state)
         .Method<SendMessage, SendNamed>("SendMessageCommand");
     Accessors<Facade>(facade);
 
-    auto manager = lua.Class<Manager>("Manager");
+    auto manager = lua.Class<Manager, Runtime::Component>("Manager");
     manager.Property<&Manager::Facade>("Facade")
         .Method<&Manager::Initialize>("Initialize")
         .Method<&Manager::Cleanup>("Cleanup")

@@ -47,7 +47,7 @@ void BindSound(Script::State& state)
         .Method<&AudioMixer::SetFloat>("SetFloat")
         .Method<&AudioMixer::GetFloat>("GetFloat");
     using Runtime::AudioSource;
-    runtime.Class<AudioSource>("AudioSource")
+    runtime.Class<AudioSource, Runtime::Component>("AudioSource")
         .Property<&AudioSource::Clip, &AudioSource::SetClip>("clip")
         .Property<&AudioSource::Volume, &AudioSource::SetVolume>("volume")
         .Property<&AudioSource::Loop, &AudioSource::SetLoop>("loop")
@@ -60,7 +60,7 @@ void BindSound(Script::State& state)
         .Method<&AudioSource::Stop>("Stop")
         .Method<&PlayOneShotAtFullVolume, &PlayOneShot>("PlayOneShot")
         .Static<&PlayClipAtPoint>("PlayClipAtPoint");
-    runtime.Class<Runtime::AudioListener>("AudioListener");
+    runtime.Class<Runtime::AudioListener, Runtime::Component>("AudioListener");
 
     using CorvaneEngine::SoundManager;
     Script::Namespace corvane(state, "CorvaneEngine");

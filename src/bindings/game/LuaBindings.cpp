@@ -87,12 +87,12 @@ void BindGameLua(Script::State& state)
     BindSdk(lua);
     lua.Class<Game::GameSceneManager, CorvaneEngine::SceneManager>("__SceneManager");
     lua.Class<Game::GameObjectManager, CorvaneEngine::ObjectManager>("__ObjectManager")
+        .Method<&Game::GameObjectManager::GetRVONearestList>("GetRVONearestList")
         .Method<&Game::GameObjectManager::SetCameraFieldView>("SetCameraFieldView")
         .Method<&Game::GameObjectManager::SetCameraSize>("SetCameraSize")
         .Method<&Game::GameObjectManager::CameraPositionSmoothDamp>("CameraPositionSmoothDamp")
         .Method<&Game::GameObjectManager::ChangeAllLayer>("ChangeAllLayer")
-        .Method<&Game::GameObjectManager::ChangeSpriteSize>("ChangeSpriteSize")
-        .Method<&Game::GameObjectManager::GetRVONearestList>("GetRVONearestList");
+        .Method<&Game::GameObjectManager::ChangeSpriteSize>("ChangeSpriteSize");
     lua.Class<Game::GameTouchManager, CorvaneEngine::TouchManager>("__TouchManager");
     lua.Class<Game::GameTimerManager, CorvaneEngine::TimerManager>("__TimerManager");
     lua.Class<Game::GameThreadManager, CorvaneEngine::ThreadManager>("__ThreadManager");

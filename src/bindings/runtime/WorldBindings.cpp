@@ -226,7 +226,7 @@ std::shared_ptr<MaterialPropertyBlock> NewBlock()
 
 } // namespace
 
-void BindWorld(Script::State& state)
+void BindScene(Script::State& state)
 {
     Script::Namespace runtime(state, "Runtime");
 
@@ -278,28 +278,6 @@ void BindWorld(Script::State& state)
         .Property<&SceneLoadOperation::Progress>("progress");
 
     // Graphics.
-    runtime.Class<Shader, Asset>("Shader")
-        .Static<&Shader::Find>("Find")
-        .Static<&Shader::PropertyToID>("PropertyToID")
-        .Static<&Shader::SetGlobalColor>("SetGlobalColor")
-        .Static<&Shader::GetGlobalColor>("GetGlobalColor")
-        .Method<&Shader::FindPropertyIndex>("FindPropertyIndex");
-    runtime.Class<Material, Asset>("Material")
-        .Static<&NewMaterial>("Create")
-        .Static<&CopyMaterial>("Copy")
-        .Property<&Material::Name, &Material::SetName>("name")
-        .Property<&Material::GetShader, &Material::SetShader>("shader")
-        .Property<&Material::GetMainColor, &Material::SetMainColor>("color")
-        .Property<&Material::MainTexture, &Material::SetMainTexture>("mainTexture")
-        .Property<&Material::MainTextureOffset, &Material::SetMainTextureOffset>("mainTextureOffset")
-        .Property<&Material::MainTextureScale, &Material::SetMainTextureScale>("mainTextureScale")
-        .Method<&Material::HasProperty>("HasProperty")
-        .Method<&Material::SetFloat>("SetFloat")
-        .Method<&Material::GetFloat>("GetFloat")
-        .Method<&Material::SetColor>("SetColor")
-        .Method<&Material::GetColor>("GetColor")
-        .Method<&Material::SetTexture>("SetTexture")
-        .Method<&Material::GetTexture>("GetTexture");
     runtime.Class<MaterialPropertyBlock>("MaterialPropertyBlock")
         .Static<&NewBlock>("Create")
         .Property<&MaterialPropertyBlock::IsEmpty>("isEmpty")
@@ -310,17 +288,6 @@ void BindWorld(Script::State& state)
         .Method<&MaterialPropertyBlock::SetTexture>("SetTexture")
         .Method<&MaterialPropertyBlock::GetTexture>("GetTexture")
         .Method<&MaterialPropertyBlock::Clear>("Clear");
-    runtime.Class<Mesh, Asset>("Mesh")
-        .Static<&NewMesh>("Create")
-        .Property<&Mesh::Name, &Mesh::SetName>("name")
-        .Property<&Mesh::Vertices, &Mesh::SetVertices>("vertices")
-        .Property<&Mesh::Uv, &Mesh::SetUv>("uv")
-        .Property<&Mesh::Normals, &Mesh::SetNormals>("normals")
-        .Property<&Mesh::Triangles, &Mesh::SetTriangles>("triangles")
-        .Property<&VertexCount>("vertexCount")
-        .Method<&Mesh::RecalculateNormals>("RecalculateNormals")
-        .Method<&Mesh::RecalculateBounds>("RecalculateBounds")
-        .Method<&Mesh::Clear>("Clear");
     runtime.Class<Renderer, Component>("Renderer")
         .Property<&Renderer::SharedMaterial, &Renderer::SetSharedMaterial>("sharedMaterial")
         .Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("sharedMaterials")
@@ -402,6 +369,44 @@ void BindWorld(Script::State& state)
         .Field<&SkeletonAnimation::timeScale>("timeScale")
         .Method<&SkeletonAnimation::Initialize>("Initialize");
     runtime.Class<Cloth, Component>("Cloth");
+}
+
+void BindWorld(Script::State& state)
+{
+    Script::Namespace runtime(state, "Runtime");
+    runtime.Class<Shader, Asset>("Shader")
+        .Static<&Shader::Find>("Find")
+        .Static<&Shader::PropertyToID>("PropertyToID")
+        .Static<&Shader::SetGlobalColor>("SetGlobalColor")
+        .Static<&Shader::GetGlobalColor>("GetGlobalColor")
+        .Method<&Shader::FindPropertyIndex>("FindPropertyIndex");
+    runtime.Class<Material, Asset>("Material")
+        .Static<&NewMaterial>("Create")
+        .Static<&CopyMaterial>("Copy")
+        .Property<&Material::Name, &Material::SetName>("name")
+        .Property<&Material::GetShader, &Material::SetShader>("shader")
+        .Property<&Material::GetMainColor, &Material::SetMainColor>("color")
+        .Property<&Material::MainTexture, &Material::SetMainTexture>("mainTexture")
+        .Property<&Material::MainTextureOffset, &Material::SetMainTextureOffset>("mainTextureOffset")
+        .Property<&Material::MainTextureScale, &Material::SetMainTextureScale>("mainTextureScale")
+        .Method<&Material::HasProperty>("HasProperty")
+        .Method<&Material::SetFloat>("SetFloat")
+        .Method<&Material::GetFloat>("GetFloat")
+        .Method<&Material::SetColor>("SetColor")
+        .Method<&Material::GetColor>("GetColor")
+        .Method<&Material::SetTexture>("SetTexture")
+        .Method<&Material::GetTexture>("GetTexture");
+    runtime.Class<Mesh, Asset>("Mesh")
+        .Static<&NewMesh>("Create")
+        .Property<&Mesh::Name, &Mesh::SetName>("name")
+        .Property<&Mesh::Vertices, &Mesh::SetVertices>("vertices")
+        .Property<&Mesh::Uv, &Mesh::SetUv>("uv")
+        .Property<&Mesh::Normals, &Mesh::SetNormals>("normals")
+        .Property<&Mesh::Triangles, &Mesh::SetTriangles>("triangles")
+        .Property<&VertexCount>("vertexCount")
+        .Method<&Mesh::RecalculateNormals>("RecalculateNormals")
+        .Method<&Mesh::RecalculateBounds>("RecalculateBounds")
+        .Method<&Mesh::Clear>("Clear");
 
     using CorvaneEngine::ObjectManager;
     using CorvaneEngine::SceneManager;

@@ -1,8 +1,10 @@
 #include "runtime/ui/Canvas.h"
 
 #include "runtime/Application.h"
+#include "runtime/io/Input.h"
 #include "runtime/scene/SceneObject.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/PointerEvents.h"
 #include "runtime/ui/RectTransform.h"
 
 namespace Runtime
@@ -44,6 +46,39 @@ void Canvas::Awake()
     if (!Owner().GetComponent<RectTransform>())
         Owner().AddComponent<RectTransform>();
     Refresh();
+}
+
+void Canvas::Update()
+{
+    if (!isRootCanvas())
+        return;
+    const glm::vec2 position = Input::MousePosition();
+    if (Input::GetMouseButtonDown())
+    {
+        auto* handler = ClickHandlerAt(position);
+        m_pressed = handler ? std::static_pointer_cast<Component>(Base::Share(*handler)) : nullptr;
+        m_pressPosition = position;
+    }
+    if (Input::GetMouseButtonUp())
+    {
+        const auto pressed = m_pressed.lock();
+        m_pressed.reset();
+        if (pressed && pressed->IsAlive() && ClickHandlerAt(position) == pressed.get())
+            dynamic_cast<IPointerClickHandler&>(*pressed).OnPointerClick({position, m_pressPosition});
+    }
+}
+
+Component* Canvas::ClickHandlerAt(glm::vec2 screenPoint) const
+{
+    const auto hits = Raycast(screenPoint);
+    if (hits.empty())
+        return nullptr;
+    for (const SceneObject* at = &hits.front()->Owner(); at; at = at->Parent())
+        for (const auto& component : at->Components())
+            if (component->IsAlive() && component->IsActiveAndEnabled() &&
+                dynamic_cast<IPointerClickHandler*>(component.get()))
+                return component.get();
+    return nullptr;
 }
 
 void Canvas::LateUpdate()

@@ -4,6 +4,7 @@
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 
+#include <boost/describe/enum.hpp>
 #include <glm/vec2.hpp>
 
 #include <memory>
@@ -16,7 +17,8 @@ class Graphic;
 
 /// A surface that UI is laid out on. A root canvas (one with no canvas above it) covers the screen: its UI rect spans
 /// the device's screen divided by `scaleFactor`, at that scale, so its world units are screen pixels from the lower
-/// left corner. At the end of each frame it rebuilds the graphics beneath it that changed.
+/// left corner. At the end of each frame it rebuilds the graphics beneath it that changed. A root canvas also turns
+/// the pointer's press and release over the same click handler into a click (see `IPointerClickHandler`).
 ///
 /// A canvas drawn by a camera in screen space covers the camera's view, so screen points map onto it as onto an
 /// overlay; a canvas in world space takes a screen point through its camera, onto the plane it lies in.
@@ -29,6 +31,7 @@ public:
         ScreenSpaceCamera,
         WorldSpace,
     };
+    BOOST_DESCRIBE_NESTED_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// The camera that draws the canvas in the two camera modes.
@@ -53,7 +56,15 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void LateUpdate() override;
+
+private:
+    /// The click handler of the front graphic at the screen point, or none.
+    Component* ClickHandlerAt(glm::vec2 screenPoint) const;
+
+    std::weak_ptr<Component> m_pressed;
+    glm::vec2 m_pressPosition{0.0f};
 };
 
 } // namespace Runtime

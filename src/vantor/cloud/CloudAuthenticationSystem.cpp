@@ -367,7 +367,8 @@ void CloudAuthenticationSystem::ResolveLoginFailure(LoginFailedResolution resolu
         PlayOffline();
         break;
     default:
-        return;
+        // Nothing to do, and announced all the same.
+        break;
     }
     Messenger::DispatchWithNamedParameters(MESSAGE_LOGIN_FAILURE_RESOLVED,
                                            {PARAM_RESOLUTION.ToString(), EnumToValue(resolution)});

@@ -2,6 +2,7 @@
 #include "base/Zip.h"
 #include "corvane/EngineFixture.h"
 #include "corvane/core/Environment.h"
+#include "runtime/assets/AssetBundle.h"
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/scene/SceneLoading.h"
 #include "runtime/scene/Scenes.h"
@@ -187,4 +188,21 @@ TEST(SceneProgress, WritesTheSceneNameAsAJsonString)
 {
     EXPECT_EQ(SceneManager::ProgressText("a\"b\\c", 0.9f), R"({"sceneName":"a\"b\\c","progress":0.9})");
     EXPECT_EQ(SceneManager::ProgressText("Arena", 0.0f), R"({"sceneName":"Arena","progress":0})");
+}
+
+TEST_F(Scenes, ARequestRevivedAfterItsBundleArrivedGoesOn)
+{
+    // The answer comes while the request is cancelled, and a script asks for the scene again before the next pass.
+    Manager().LoadScene("r1", "Arena", "arena");
+    Manager().UnloadScene("Arena");
+    const auto bundle = Runtime::AssetBundle::LoadFromFile(folder / "home/files/zentha/arena.assetpack");
+    ASSERT_TRUE(bundle);
+    Manager().OnAssetBundleLoaded("r1", bundle);
+    Manager().LoadScene("r1", "Arena", "arena");
+    Frames(8);
+    const auto events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "11:Arena");
+    EXPECT_EQ(events.back(), "1:Arena");
+    EXPECT_EQ(Count("arena"), 0) << "the resource manager's own answer, which came later, was given back";
 }

@@ -106,4 +106,24 @@ TEST_F(TextAndSpriteTest, ASpriteCoversAnAreaInsideItsTexture)
     EXPECT_THROW(Runtime::Sprite::Create(texture, {0, 0, 2, 3}, {0.5f, 0.5f}, 0), Base::ArgumentError);
 }
 
+TEST_F(TextAndSpriteTest, SceneDataPlacesRectsAndSetsTexts)
+{
+    folder.Write("package/scenes/UI.json", R"({"objects":[{"name":"Screen",
+        "components":[{"class":"Canvas","scaleFactor":2}],
+        "children":[{"name":"Title","components":[
+            {"class":"RectTransform","anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[-40,100],
+             "anchoredPosition":[0,-10]},
+            {"class":"Text","text":"Welcome","fontSize":32,"raycastTarget":false}]}]}]})");
+    application->LoadScene("UI");
+    const auto* title = application->GetWorld().Find("Screen/Title");
+    ASSERT_TRUE(title);
+    const auto* rect = Runtime::RectTransform::Of(*title);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->WorldRect(), (Runtime::UiRect{40, 1700, 1000, 200})) << "in the canvas's units, twice the pixels";
+    const auto text = title->GetComponent<Runtime::Text>();
+    EXPECT_EQ(text->text(), "Welcome");
+    EXPECT_EQ(text->fontSize(), 32);
+    EXPECT_FALSE(text->raycastTarget);
+}
+
 } // namespace

@@ -309,3 +309,58 @@ TEST_F(PlayFabClient, CallsOpenWhenTheClientGoesAwayCallNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PlayFabClient, ReadsTitleDataNewsAccountInfoReadOnlyDataAndWritesEvents)
+{
+    Start();
+    const auto id = LogIn();
+    backEnd.SetTitleData("motd", "hello");
+    backEnd.SetTitleData("other", "x");
+    backEnd.AddNews("first", R"({"guid":"a"})");
+    backEnd.AddNews("second", R"({"guid":"b"})");
+
+    auto title = Expect<GetTitleDataResult>();
+    PlayFabClientAPI::GetTitleData({std::vector<std::string>{"motd"}}, title.Success(), title.Failure());
+    auto news = Expect<GetTitleNewsResult>();
+    PlayFabClientAPI::GetTitleNews({}, news.Success(), news.Failure());
+    auto saved = Expect<ExecuteCloudScriptResult>();
+    PlayFabClientAPI::ExecuteCloudScript({"SaveCloudData", boost::json::object{{"Data", "package"}}, std::nullopt},
+                                         saved.Success(), saved.Failure());
+    auto event = Expect<WriteEventResponse>();
+    PlayFabClientAPI::WritePlayerEvent({"level_up", {{"level", 3}}, std::nullopt}, event.Success(), event.Failure());
+    auto name = Expect<UpdateUserTitleDisplayNameResult>();
+    PlayFabClientAPI::UpdateUserTitleDisplayName({"Al"}, name.Success(), name.Failure());
+    ASSERT_TRUE(RunUntil([&] { return title.Done() && news.Done() && saved.Done() && event.Done() && name.Done(); }));
+
+    ASSERT_TRUE(title.result);
+    EXPECT_EQ(title.result->Data.size(), 1u);
+    EXPECT_EQ(title.result->Data.at("motd"), "hello");
+    ASSERT_TRUE(news.result);
+    ASSERT_EQ(news.result->News.size(), 2u);
+    EXPECT_EQ(news.result->News[0].Body, R"({"guid":"b"})") << "the newest first";
+    EXPECT_TRUE(news.result->News[0].Timestamp);
+    ASSERT_TRUE(event.result);
+    EXPECT_TRUE(event.result->EventId);
+    ASSERT_EQ(backEnd.Events().size(), 1u);
+    EXPECT_EQ(backEnd.Events()[0].name, "level_up");
+    ASSERT_TRUE(name.error);
+    EXPECT_EQ(name.error->Error, Code::InvalidParams);
+
+    auto readOnly = Expect<GetUserDataResult>();
+    PlayFabClientAPI::GetUserReadOnlyData({}, readOnly.Success(), readOnly.Failure());
+    auto info = Expect<GetAccountInfoResult>();
+    PlayFabClientAPI::GetAccountInfo({}, info.Success(), info.Failure());
+    ASSERT_TRUE(RunUntil([&] { return readOnly.Done() && info.Done(); }));
+    ASSERT_TRUE(readOnly.result);
+    EXPECT_EQ(readOnly.result->Data.at("save_data").Value, "package") << "the script keeps the package read-only";
+    ASSERT_TRUE(info.result && info.result->AccountInfo);
+    EXPECT_EQ(info.result->AccountInfo->PlayFabId, id);
+    ASSERT_TRUE(info.result->AccountInfo->CustomIdInfo);
+    EXPECT_EQ(info.result->AccountInfo->CustomIdInfo->CustomId, "device-1");
+    EXPECT_FALSE(info.result->AccountInfo->GameCenterInfo);
+}
+
+} // namespace

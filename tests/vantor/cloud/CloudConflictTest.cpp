@@ -115,9 +115,11 @@ protected:
         messages->names.clear();
         if (installResolver)
             system->cloudConflictResolver = installResolver;
+        const auto logins = backEnd.CallCount("LoginWithGameCenter");
         system->StartRoutine(system->LinkOrLoginToAuthenticator(gameCenter));
         Services::GameCenter::Answer(GAME_CENTER_ANSWER);
-        RunUntil([&] { return backEnd.CallCount("LoginWithGameCenter") == 1 && PendingCalls() == 0; });
+        ASSERT_TRUE(
+            RunUntil([&] { return backEnd.CallCount("LoginWithGameCenter") == logins + 1 && PendingCalls() == 0; }));
         Frames(2);
     }
     static std::size_t PendingCalls() { return Services::PlayFabClientAPI::PendingCalls(); }
@@ -240,6 +242,48 @@ TEST_F(CloudConflict, ALoginThatStaysOnTheAccountResolvesLocallyAtOnce)
     EXPECT_NE(own, other);
     EXPECT_TRUE(Unlocked());
     EXPECT_TRUE(log.Has(LogType::Error, "Encountered error while logging in authenticator."));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CloudConflict, AForceLinkGroupTakesItsIdentityFromTheAccountThatHeldIt)
+{
+    const auto other = FirstDeviceLinksGameCenter();
+    StartDevice("B");
+    auto system = AddLogin([](System& system) { system.authenticationGroups[1].forceLinkToAccount = true; });
+    // Authenticated before the login, as an earlier pass of the run would have left it.
+    gameCenter->Authenticate(false, {});
+    Services::GameCenter::Answer(GAME_CENTER_ANSWER);
+    ASSERT_TRUE(RunUntil([&] { return messages->Count("cloudAuthenticationEvent:Linked") == 1; }));
+    const auto own = *Identity::cloudUserID();
+    EXPECT_NE(own, other);
+    EXPECT_EQ(backEnd.AccountOfGameCenterId("G:1234abcd5678"), own);
+    EXPECT_EQ(backEnd.Bodies("LinkGameCenterAccount").back(), R"({"GameCenterId":"G:1234abcd5678","ForceLink":true})");
+    EXPECT_EQ(backEnd.CallCount("LinkIOSDeviceID") + backEnd.CallCount("LinkCustomID"), 0u)
+        << "the device is linked already";
+
+    // Unlinking reports to the caller first, then announces.
+    std::vector<std::string> order;
+    system->StartRoutine(
+        system->UnlinkAuthenticator(gameCenter, [&](const std::optional<Services::PlayFabError>& error) {
+            order.push_back(error ? "error" : "callback");
+        }));
+    ASSERT_TRUE(RunUntil([&] { return messages->Count("cloudAuthenticationEvent:Unlinked") == 1; }));
+    EXPECT_EQ(order, std::vector<std::string>{"callback"});
+    EXPECT_FALSE(backEnd.AccountOfGameCenterId("G:1234abcd5678"));
+
+    system->StartRoutine(
+        system->UnlinkAuthenticator(gameCenter, [&](const std::optional<Services::PlayFabError>& error) {
+            order.push_back(error ? "error" : "callback");
+        }));
+    ASSERT_TRUE(RunUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order[1], "error");
+    Frames(2);
+    EXPECT_EQ(messages->Count("cloudAuthenticationEvent:Unlinked"), 1u);
+    EXPECT_TRUE(log.Has(LogType::Error, "[CloudAuthenticationSystem] Failed to unlink GameCenter. Reason: "));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(CloudLogin, AFirstLoginCreatesTheAccountAndALaterRunFindsItAgain)
     // on this platform: it was neither asked nor tried.
     EXPECT_TRUE(RunUntil([&] { return backEnd.CallCount("GetAccountInfo") == 1; }));
     EXPECT_EQ(backEnd.CallCount("LoginWithGameCenter"), 0u);
+    EXPECT_EQ(backEnd.CallCount("LinkCustomID"), 0u) << "no force link in this scene";
     EndRun();
 
     system = Login("A");

@@ -13,6 +13,7 @@ local ticks = 0
 local LEVELS = 2
 local results = 0
 local walk = require("game.walk")
+local arena = require("game.arena")
 
 local function say(text)
     print("sample: " .. text)
@@ -45,6 +46,7 @@ local function play()
     end
     sdk:PlayStartVideo()
     walk.Start(say)
+    arena.Start(say)
     shop.Show(say)
     first = facade.TimerManager:Schedule(1, 3)
 end
