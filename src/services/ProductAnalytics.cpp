@@ -4,8 +4,8 @@
 #include "runtime/types/TypeRegistry.h"
 #include "services/OutsideCalls.h"
 #include "services/PublisherSdk.h"
-#include "services/playfab/PlayFabSettings.h"
 #include "services/Singular.h"
+#include "services/playfab/PlayFabSettings.h"
 
 namespace Services
 {
