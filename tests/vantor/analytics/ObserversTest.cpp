@@ -258,3 +258,21 @@ TEST_F(Observers, TheCommonPropertiesFollowTheInstallDateTheTrackerAndTheBuild)
     EXPECT_NE(application->GetPreferences().GetString("installDate"), "not a date");
     EXPECT_TRUE(Base::TryParseDate(application->GetPreferences().GetString("installDate")).has_value());
 }
+
+TEST_F(Observers, AKnownDeviceNamesItselfInTheReleaseScheme)
+{
+    folder.Write("package/resources/StaticData/KnownDevices.json", R"([{"id":"abcd","analyticName":"qa-phone"}])");
+    Runtime::ApplicationSettings settings;
+    settings.device.advertisingIdentifier = "ABCD";
+    StartObservers(settings, [this] {
+        Add<LocalAssetLoader>();
+        Add<KnownDeviceSystem>();
+    });
+    Frames(1);
+    Send("technicalTest");
+    Frames(5);
+    ASSERT_EQ(manager->systemStatus(), SystemStatus::ready);
+    EXPECT_EQ(manager->ReleaseScheme(), "development_qa-phone");
+    ASSERT_EQ(events->lines.size(), 1u) << "the queued event, once the device is known";
+    EXPECT_NE(events->lines[0].find(" release_scheme=Text:development_qa-phone "), std::string::npos);
+}
