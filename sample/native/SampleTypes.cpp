@@ -1,5 +1,7 @@
 #include "native/SampleTypes.h"
 
+#include "native/AnalyticsReport.h"
+#include "native/ConsentReport.h"
 #include "native/EconomySample.h"
 #include "native/SaveReport.h"
 #include "runtime/types/TypeRegistry.h"
@@ -15,6 +17,8 @@ void RegisterTypes()
         return;
     registry.Register<SaveReport, Vantor::BaseBehaviour, Vantor::IPersistentDataSource>("Sample");
     RegisterEconomyTypes();
+    registry.Register<AnalyticsReport, Vantor::BaseBehaviour>("Sample");
+    registry.Register<ConsentReport, Vantor::BaseBehaviour>("Sample");
 }
 
 } // namespace Sample

@@ -64,6 +64,13 @@ void AnalyticsObserverManager::RegisterAnalyticsServiceEvents()
         });
 }
 
+void AnalyticsObserverManager::OnDestroy()
+{
+    m_commonProperties.Disconnect();
+    m_preprocessor.Disconnect();
+    BehaviourSystemWithExplicitDependencies<AnalyticsObserverManager>::OnDestroy();
+}
+
 void AnalyticsObserverManager::SendAndFlushQueue()
 {
     // One at a time off the front: what an error leaves behind stays queued.

@@ -93,6 +93,9 @@ public:
     bool cacheEventsBeforeSystemLoaded = true;
 
 protected:
+    /// Takes its common properties and its preprocessor off the service.
+    void OnDestroy() override;
+
     /// "development" in a development build, else "publicRelease", unless the build settings name the scheme.
     virtual std::string ReleaseSchemeUnmodified() const;
     /// The first save's time when a save system exists (now while nothing was loaded); otherwise the stored

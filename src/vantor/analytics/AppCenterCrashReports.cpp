@@ -37,14 +37,25 @@ void AppCenterUnhandledExceptions::Start()
 
 void AppCenterLogAttacher::Start()
 {
-    Services::Crashes::GetErrorAttachments = [self = std::weak_ptr(std::static_pointer_cast<AppCenterLogAttacher>(
-                                                  Base::Share(*this)))](const Services::ErrorReport& report) {
-        const auto attacher = self.lock();
+    const auto self = std::static_pointer_cast<AppCenterLogAttacher>(Base::Share(*this));
+    s_installed = self;
+    Services::Crashes::GetErrorAttachments = [weak = std::weak_ptr(self)](const Services::ErrorReport& report) {
+        const auto attacher = weak.lock();
         return attacher ? attacher->GetErrorAttachments(report) : std::vector<Services::ErrorAttachmentLog>();
     };
     Services::Crashes::ReportUnhandledExceptions(true, true);
     UpdateUserID();
     Messenger::RegisterObserver(Identity::MESSAGE_ID_CHANGED, *this, MessageListener([this] { UpdateUserID(); }));
+}
+
+void AppCenterLogAttacher::OnDestroy()
+{
+    if (s_installed.lock().get() == this)
+    {
+        Services::Crashes::GetErrorAttachments = nullptr;
+        s_installed.reset();
+    }
+    BaseBehaviour::OnDestroy();
 }
 
 void AppCenterLogAttacher::UpdateUserID()

@@ -10,6 +10,7 @@
 
 #include <boost/describe/class.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,13 @@ public:
 
 protected:
     void Start() override;
+    /// Takes its attachment builder off the reporter, unless another attacher has put its own there since.
+    void OnDestroy() override;
 
 private:
     void UpdateUserID();
+
+    static inline std::weak_ptr<const AppCenterLogAttacher> s_installed;
 
     BOOST_DESCRIBE_CLASS(AppCenterLogAttacher, (), (userIDKey), (), ())
 };

@@ -61,8 +61,10 @@ private:
     std::shared_ptr<Localizer> _localizer;
     Base::Connection m_clicks;
 
-    BOOST_DESCRIBE_CLASS(TindleGdprPrompt, (), (localeAssetPath, availableLanguages, acceptButton, headerLabelPath, bodyLabelPath,
-                          acceptLabelPath), (), ())
+    BOOST_DESCRIBE_CLASS(TindleGdprPrompt, (),
+                         (localeAssetPath, availableLanguages, acceptButton, headerLabelPath, bodyLabelPath,
+                          acceptLabelPath),
+                         (), ())
 };
 
 } // namespace Vantor

@@ -76,6 +76,12 @@ TEST_F(Observers, EventsWaitForTheManagerAndThenCarryTheCommonProperties)
         }));
     EXPECT_TRUE(log.Has(Runtime::LogType::Info, "[AnalyticsSystem] The current scheme is \"development\""));
     EXPECT_FALSE(application->GetPreferences().GetString("installDate").empty());
+
+    events->lines.clear();
+    World().Destroy(manager->Owner());
+    Frames(1);
+    AnalyticsService::LogCustomEvent("after", nullptr);
+    EXPECT_EQ(events->lines, std::vector<std::string>{"after"}) << "a destroyed manager adds nothing";
 }
 
 TEST_F(Observers, EachMessageBecomesItsEventWithItsParametersInOrder)
@@ -251,4 +257,22 @@ TEST_F(Observers, TheCommonPropertiesFollowTheInstallDateTheTrackerAndTheBuild)
     EXPECT_EQ(manager->DaysSinceInstall(), 0);
     EXPECT_NE(application->GetPreferences().GetString("installDate"), "not a date");
     EXPECT_TRUE(Base::TryParseDate(application->GetPreferences().GetString("installDate")).has_value());
+}
+
+TEST_F(Observers, AKnownDeviceNamesItselfInTheReleaseScheme)
+{
+    folder.Write("package/resources/StaticData/KnownDevices.json", R"([{"id":"abcd","analyticName":"qa-phone"}])");
+    Runtime::ApplicationSettings settings;
+    settings.device.advertisingIdentifier = "ABCD";
+    StartObservers(settings, [this] {
+        Add<LocalAssetLoader>();
+        Add<KnownDeviceSystem>();
+    });
+    Frames(1);
+    Send("technicalTest");
+    Frames(5);
+    ASSERT_EQ(manager->systemStatus(), SystemStatus::ready);
+    EXPECT_EQ(manager->ReleaseScheme(), "development_qa-phone");
+    ASSERT_EQ(events->lines.size(), 1u) << "the queued event, once the device is known";
+    EXPECT_NE(events->lines[0].find(" release_scheme=Text:development_qa-phone "), std::string::npos);
 }

@@ -26,9 +26,9 @@ protected:
         const auto scene = Base::ParseJson(
             R"({"name":"GDPR","components":[{"class":"TindleGdprSystem",)"
             R"("consentPopupTemplate":{"name":"ConsentPopup","components":[{"class":"TindleGdprPrompt"}],)"
-                                           R"("children":[{"name":"Header","components":[{"class":"Text"}]},)"
-                                           R"({"name":"Body","components":[{"class":"Text"}]},)"
-                                           R"({"name":"Accept","components":[{"class":"Text"}]}]},)"
+            R"("children":[{"name":"Header","components":[{"class":"Text"}]},)"
+            R"({"name":"Body","components":[{"class":"Text"}]},)"
+            R"({"name":"Accept","components":[{"class":"Text"}]}]},)"
             R"("blockerPopupTemplate":{"name":"BlockerPopup"},"gdprService":)" +
             settings + "}]}");
         system = std::dynamic_pointer_cast<TindleGdprSystem>(
@@ -75,7 +75,8 @@ TEST_F(Consent, TheFirstRunWaitsForTheAcceptButtonAndALaterRunDoesNot)
     const auto prompt = World().Find("ConsentPopup(Clone)")->GetComponent<TindleGdprPrompt>();
     EXPECT_EQ(prompt->headerLabel.text(), "Your data") << "the en-US texts, whatever the device's language";
     EXPECT_EQ(prompt->bodyLabel.text(), "We keep\nlittle");
-    EXPECT_EQ(World().Find("ConsentPopup(Clone)")->FindChild("Accept")->GetComponent<Runtime::Text>()->text(), "Accept");
+    EXPECT_EQ(World().Find("ConsentPopup(Clone)")->FindChild("Accept")->GetComponent<Runtime::Text>()->text(),
+              "Accept");
     EXPECT_FALSE(Runtime::Input::Click("decline"));
     ASSERT_TRUE(Runtime::Input::Click("accept"));
     EXPECT_EQ(Stored("consent_key"), 1) << "on disk at once";
