@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "devkit/HttpLoopbackServer.h"
+#include "devkit/PlayFabBackEnd.h"
 #include "devkit/ResourceServer.h"
 #include "devkit/SntpServer.h"
 #include "devkit/VersionServer.h"
@@ -23,6 +24,7 @@ namespace
 constexpr const char* routes = R"(Routes, on http://127.0.0.1:PORT:
   /version?...        the version server: "RESOURCE_VERSION|MAJOR|http://127.0.0.1:PORT/res"
   /res/NAME           the resource server: the file NAME of the --resources folder (assets.txt and what it lists)
+  /Client/CALL        the game's cloud back end, in memory, for the title --title-id (POST only)
 And on ws://127.0.0.1:GAME_PORT/ the game server, which answers the sample's greeting and echoes anything else,
 and on udp://127.0.0.1:SNTP_PORT an SNTP server that tells the wall-clock time.
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
     std::optional<std::string> portFile;
     std::uint16_t gamePort = 0;
     std::uint16_t sntpPort = 0;
+    std::string titleId = "ZENTHA";
 
     CLI::App app("Serves the version check and the resources of a hot update on loopback.", "zentha-devserver");
     app.footer(routes);
@@ -58,6 +61,7 @@ int main(int argc, char** argv)
     app.add_option("--package-url", packageUrl, "publish a new package at this address instead of resources");
     app.add_option("--game-port", gamePort, "the game server's port; 0, the default, takes a free one");
     app.add_option("--sntp-port", sntpPort, "the SNTP server's UDP port; 0, the default, takes a free one");
+    app.add_option("--title-id", titleId, "the title that the cloud back end serves (default ZENTHA)");
     app.add_option("--port-file", portFile,
                    "once all listen, write the HTTP port, the game server's port and the SNTP port to this file, a "
                    "line each");
@@ -78,11 +82,14 @@ int main(int argc, char** argv)
 
     try
     {
+        // Made before the server, so that it outlives every connection.
+        Devkit::PlayFabBackEnd cloud(titleId);
         Devkit::HttpLoopbackServer server(port);
         Devkit::VersionServer versions({resourceVersion, major, server.Url("/res"), packageUrl});
         Devkit::ResourceServer files(std::filesystem::absolute(resources).string());
         server.Route("/version", [&](std::string_view rest) { return versions.Respond(rest); });
         server.Route("/res/", [&](std::string_view rest) { return files.Respond(rest); });
+        cloud.Serve(server);
         Devkit::WebSocketGameServer::Options gameOptions;
         gameOptions.port = gamePort;
         gameOptions.replies = {{"hello from the sample", {"welcome to the sample's game server"}}};
@@ -91,10 +98,10 @@ int main(int argc, char** argv)
         if (portFile)
             Base::WriteFileAtomically(*portFile, std::to_string(server.Port()) + "\n" + std::to_string(game.Port()) +
                                                      "\n" + std::to_string(sntp.Port()) + "\n");
-        std::printf("zentha-devserver: version server at %s, resources at %s, game server at %s, SNTP at "
-                    "udp://127.0.0.1:%u\n",
-                    server.Url("/version").c_str(), server.Url("/res").c_str(), game.Url().c_str(),
-                    static_cast<unsigned>(sntp.Port()));
+        std::printf("zentha-devserver: version server at %s, resources at %s, cloud back end at %s, game server at "
+                    "%s, SNTP at udp://127.0.0.1:%u\n",
+                    server.Url("/version").c_str(), server.Url("/res").c_str(), server.Url("/Client").c_str(),
+                    game.Url().c_str(), static_cast<unsigned>(sntp.Port()));
         std::fflush(stdout);
 
         int signal = 0;

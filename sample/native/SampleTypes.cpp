@@ -1,5 +1,8 @@
 #include "native/SampleTypes.h"
 
+#include "native/AnalyticsReport.h"
+#include "native/ConsentReport.h"
+#include "native/EconomySample.h"
 #include "native/SaveReport.h"
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/save/IPersistentDataSource.h"
@@ -13,6 +16,9 @@ void RegisterTypes()
     if (registry.Find<SaveReport>())
         return;
     registry.Register<SaveReport, Vantor::BaseBehaviour, Vantor::IPersistentDataSource>("Sample");
+    RegisterEconomyTypes();
+    registry.Register<AnalyticsReport, Vantor::BaseBehaviour>("Sample");
+    registry.Register<ConsentReport, Vantor::BaseBehaviour>("Sample");
 }
 
 } // namespace Sample

@@ -12,8 +12,8 @@ void BindAll(Script::State& state)
     BindCorvaneCore(state);
     BindNetwork(state);
     BindAssets(state);
-    BindSound(state);
     BindWorld(state);
+    BindSound(state);
     BindUpdate(state);
     BindUpdater(state);
     BindGameLua(state);
@@ -21,6 +21,7 @@ void BindAll(Script::State& state)
     BindMotion(state);
     BindUiKit(state);
     BindGui(state);
+    BindEngine(state);
     BindPresentation(state);
 }
 

@@ -34,6 +34,7 @@ void BindHelpers(Script::State& state);
 void BindMotion(Script::State& state);
 void BindUiKit(Script::State& state);
 void BindGui(Script::State& state);
+void BindEngine(Script::State& state);
 void BindPresentation(Script::State& state);
 // Groups of the helper library's operations, declared by their own areas on the one class.
 void BindNavigationHelpers(Script::ClassBinder<Game::ExpressionHelper>& helper);

@@ -10,6 +10,8 @@
 #include <boost/beast/http/write.hpp>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <thread>
 
@@ -42,9 +44,17 @@ struct HttpLoopbackServer::Implementation
             http::read(socket, buffer, request, error);
             if (error)
                 return;
-            const Response answer = request.method() == http::verb::get
-                                        ? server.Answer(std::string(request.target()))
-                                        : Response{405, "GET only", "text/plain; charset=utf-8"};
+            Response answer{405, "GET and POST only", "text/plain; charset=utf-8"};
+            if (request.method() == http::verb::get)
+                answer = server.Answer(std::string(request.target()));
+            else if (request.method() == http::verb::post)
+            {
+                Request post;
+                for (const auto& field : request)
+                    post.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+                post.body = std::move(request.body());
+                answer = server.AnswerPost(std::string(request.target()), std::move(post));
+            }
             http::response<http::string_body> response(static_cast<http::status>(answer.status), request.version());
             response.set(http::field::content_type, answer.contentType);
             response.keep_alive(request.keep_alive());
@@ -116,6 +126,43 @@ HttpLoopbackServer::~HttpLoopbackServer()
 void HttpLoopbackServer::Route(std::string prefix, Handler handler)
 {
     m_routes.emplace_back(std::move(prefix), std::move(handler));
+}
+
+void HttpLoopbackServer::RoutePosts(std::string prefix, PostHandler handler)
+{
+    m_postRoutes.emplace_back(std::move(prefix), std::move(handler));
+}
+
+std::string HttpLoopbackServer::Request::Header(std::string_view name) const
+{
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (const auto& [key, value] : headers)
+        if (same(key, name))
+            return value;
+    return {};
+}
+
+HttpLoopbackServer::Response HttpLoopbackServer::AnswerPost(const std::string& target, Request request) const
+{
+    const std::pair<std::string, PostHandler>* best = nullptr;
+    for (const auto& route : m_postRoutes)
+        if (target.starts_with(route.first) && (!best || route.first.size() > best->first.size()))
+            best = &route;
+    if (!best)
+        return {404, "no such path"};
+    request.rest = target.substr(best->first.size());
+    try
+    {
+        return best->second(request);
+    }
+    catch (const std::exception& error)
+    {
+        return {500, error.what()};
+    }
 }
 
 std::string HttpLoopbackServer::Url(std::string_view path) const

@@ -75,6 +75,8 @@ public:
     /// Asks for the orderly end of the run after the current frame.
     static void Quit();
     bool QuitRequested() const { return m_quitRequested; }
+    /// Whether the orderly end has begun: no frame follows.
+    bool HasEnded() const { return m_ended; }
 
 private:
     ApplicationSettings m_settings;

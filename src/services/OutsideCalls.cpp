@@ -22,6 +22,9 @@ boost::json::value ToJson(const Base::Value& value)
         return value.As<bool>();
     if (value.IsNumber())
         return value.As<double>();
+    // A record that has a shape of its own (an event's body, say) keeps its order and the kinds of its members.
+    if (value.Is<boost::json::value>())
+        return value.Get<boost::json::value>();
     return boost::json::string(value.ToString());
 }
 

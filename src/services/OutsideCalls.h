@@ -11,7 +11,8 @@
 namespace Services
 {
 
-/// Appends one call to the home folder's "outside-calls.jsonl"; nothing without a running application.
+/// Appends one call to the home folder's "outside-calls.jsonl"; nothing without a running application. Numbers are
+/// written as JSON numbers, none as null, a JSON tree as it is and anything else as its text.
 void RecordCall(std::string_view sdk, std::string_view method, const Base::ValueList& arguments);
 
 } // namespace Services

@@ -4,6 +4,8 @@
 #include "runtime/types/TypeRegistry.h"
 #include "services/OutsideCalls.h"
 #include "services/PublisherSdk.h"
+#include "services/Singular.h"
+#include "services/playfab/PlayFabSettings.h"
 
 namespace Services
 {
@@ -67,6 +69,8 @@ void ProductAnalytics::EnableAutoTrack(const std::vector<std::string>& events)
 void RegisterTypes()
 {
     Runtime::TypeRegistry::Instance().Register<ProductAnalytics, Runtime::Component>("Services");
+    Runtime::TypeRegistry::Instance().Register<PlayFabSettingsComponent, Runtime::Component>("Services");
+    Runtime::TypeRegistry::Instance().Register<SingularSDK, Runtime::Component>("Services");
     RegisterAndroidStandIns();
 }
 

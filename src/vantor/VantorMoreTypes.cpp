@@ -2,9 +2,12 @@
 
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/advertisement/EditorAdvertisementProvider.h"
+#include "vantor/analytics/AnalyticsTypes.h"
 #include "vantor/assets/AssetBundleSystem.h"
 #include "vantor/assets/AssetLoader.h"
+#include "vantor/cloud/CloudTypes.h"
 #include "vantor/collections/OrphanVariablesBootstrap.h"
+#include "vantor/consent/ConsentTypes.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
 #include "vantor/economy/AwardableServiceBootstrap.h"
@@ -54,6 +57,9 @@ void RegisterMoreTypes()
     ContinuousTimeTracker::RegisterType();
     RegisterEconomyTypes();
     RegisterUiTypes();
+    RegisterCloudTypes();
+    RegisterAnalyticsTypes();
+    RegisterConsentTypes();
 }
 
 } // namespace Vantor

@@ -33,11 +33,16 @@ struct GuiScripts : Testing::Engine
     {
         Runtime::RegisterMediaAssetKinds();
         Base::ZipWriter manifest;
-        manifest.Add("AssetBundleManifest.json", R"({"bag.assetpack":[]})");
+        manifest.Add("AssetBundleManifest.json", R"({"bag.assetpack":[],"icons.assetpack":[]})");
         folder.Write("home/files/zentha/StreamingAssets", manifest.Finish());
         Base::ZipWriter bag;
         bag.Add("package.json", packageJson);
         folder.Write("home/files/zentha/bag.assetpack", bag.Finish());
+        Base::ZipWriter icons;
+        icons.Add("x.png", std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
+                                       "\x02\x00\x00\x00\x03\x08\x04\x00\x00\x00",
+                                       30));
+        folder.Write("home/files/zentha/icons.assetpack", icons.Finish());
         Boot();
         facade->RemoveManager(CorvaneEngine::Constant::GUI_MANAGER);
         facade->RegisterManager<Game::GameGuiManager>(CorvaneEngine::Constant::GUI_MANAGER);
@@ -187,20 +192,41 @@ TEST_F(GuiScripts, EveryDeclaredClassIsReachableOrSaysThatThisRuntimeDoesNotProv
     EXPECT_EQ(declared.size(), 155u);
     EXPECT_EQ(std::set<std::string>(declared.begin(), declared.end()).size(), 152u);
     std::vector<std::string> missing;
-    int unsupported = 0;
+    std::set<std::string> unsupported;
     for (const auto& type : declared)
     {
-        if (type.starts_with("Runtime.") || type == "Game.Encoder")
-            continue; // declared by their own areas
         const auto found = probe.Call<std::string>(type).value_or("");
         if (found == "missing")
             missing.push_back(type);
-        unsupported += found == "unsupported";
+        if (found == "unsupported")
+            unsupported.insert(type);
     }
     EXPECT_THAT(missing, testing::IsEmpty());
-    EXPECT_EQ(unsupported, 33);
+    // The kit's 33, and 35 of the engine's.
+    EXPECT_EQ(unsupported.size(), 33u + 35u);
+    EXPECT_TRUE(unsupported.contains("Runtime.Quaternion"));
+    EXPECT_FALSE(unsupported.contains("Runtime.Canvas"));
     for (const auto& type : Game::UiBindingGenConfig::HostCallLua())
         EXPECT_EQ(probe.Call<std::string>(type).value_or(""), "bound") << type;
     EXPECT_THAT(Run("local ok, message = pcall(function() return UiKit.GComboBox() end) return message"),
                 testing::HasSubstr("UiKit.GComboBox is not provided by this runtime"));
+}
+
+TEST_F(GuiScripts, LoadsIconsForLuaFunctionsAndAnswersFromTheTableAtOnce)
+{
+    Run("local function ok(texture, url) hear(url .. ' ' .. texture.width .. 'x' .. texture.height) end\n"
+        "local function failed(url) hear('failed ' .. url) end\n"
+        "gui:LoadIcon('r1/icons/x', ok, failed)\n"
+        "gui:LoadIcon('r2/icons/none', ok, failed)\n"
+        "gui:LoadIcon('a/b', ok, failed)\n"
+        "return ''");
+    Frames(4);
+    EXPECT_EQ(Run("return said()"), "r1/icons/x 2x3 failed r2/icons/none");
+    EXPECT_EQ(Run("gui:LoadIcon('r1/icons/x', function(texture, url) hear('again ' .. texture.refCount) end, nil)\n"
+                  "return said()"),
+              "again 0");
+    EXPECT_EQ(Run("return gui:GetMac() .. ' ' .. gui:GetDeviceModel()"), "02:00:00:00:00:00 Zentha Headless");
+    // The kit's own object arrives as what it is, a component of the scene.
+    EXPECT_EQ(Run("local stage = UiKit.Stage.inst() return tostring(stage.scale.x) .. ' ' .. tostring(stage.enabled)"),
+              "1 true");
 }

@@ -138,9 +138,6 @@ TEST_F(WorldScript, CastsRaysAndSwitchesAnimationState)
               "5 Ground nil 0 true 0 run");
     EXPECT_NE(Attempt("Runtime.Physics.Raycast({x = 0, y = 0, z = 0}, 'down', 1)").find("Physics.Raycast"),
               std::string::npos);
-    // A world type that no part of the game uses is declared and not provided.
-    EXPECT_NE(Attempt("return Runtime.Rigidbody.mass").find("Runtime.Rigidbody is not provided by this runtime"),
-              std::string::npos);
 }
 
 TEST_F(WorldScript, UsesTheObjectHelpersAndTheEncoder)

@@ -31,10 +31,10 @@ std::string Slurp(const std::string& path)
 }
 } // namespace
 
-PlayerRun RunPlayer(const std::vector<std::string>& arguments)
+PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program)
 {
     TemporaryFolder capture;
-    std::string command = Quote(ProgramPath("zentha"));
+    std::string command = Quote(ProgramPath(program));
     for (const auto& argument : arguments)
         command += " " + Quote(argument);
     command += " >" + Quote(capture / "out") + " 2>" + Quote(capture / "err");

@@ -13,7 +13,8 @@ struct PlayerRun
     std::string errors; // standard error
 };
 
-/// Runs the built player with these arguments and waits for it.
-PlayerRun RunPlayer(const std::vector<std::string>& arguments);
+/// Runs a built player with these arguments and waits for it: `zentha`, or `zentha-sample` for the sample's content,
+/// whose scene holds the sample's own components.
+PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program = "zentha");
 
 } // namespace Testing

@@ -1,4 +1,5 @@
-// The sample's field through the real packer and player: the path of its unit goes around the rock.
+// The sample's field through the real packer and player: the path of its unit goes around the rock, and the unit
+// walks it to its end.
 
 #include "PlayerRun.h"
 #include "support/Paths.h"
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-TEST(Walk, TheSamplesPathGoesAroundTheRockAndAStraightWalkStopsBeforeIt)
+TEST(Walk, TheSamplesUnitWalksAroundTheRockWhereAStraightWalkStopsBeforeIt)
 {
     Testing::TemporaryFolder folder;
     const std::string package = folder / "package.zip";
@@ -19,7 +20,7 @@ TEST(Walk, TheSamplesPathGoesAroundTheRockAndAStraightWalkStopsBeforeIt)
     ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
 
     const auto run = Testing::RunPlayer(
-        {"--package", package, "--home", folder / "home", "--step", "0.0166667", "--frames", "20000"});
+        {"--package", package, "--home", folder / "home", "--step", "0.0166667", "--frames", "20000"}, "zentha-sample");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string& output = run.output;
 
@@ -33,4 +34,7 @@ TEST(Walk, TheSamplesPathGoesAroundTheRockAndAStraightWalkStopsBeforeIt)
     EXPECT_NE(output.find("sample: walking straight at the rock, a unit stops at (-1.5, 0.0)"), std::string::npos)
         << "the rock's face at -1, less the agent's radius\n"
         << output;
+    EXPECT_NE(output.find("sample: the unit walks, now at"), std::string::npos) << output;
+    EXPECT_NE(output.find("sample: the unit has arrived at (4.0, 0.0)"), std::string::npos) << output;
+    EXPECT_NE(output.find("sample: units of camp 1 within 1 m of the goal: 1\n"), std::string::npos) << output;
 }

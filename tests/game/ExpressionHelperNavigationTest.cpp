@@ -7,6 +7,7 @@
 #include "runtime/navigation/NavigationSurface.h"
 #include "runtime/navigation/PathAgent.h"
 #include "runtime/scene/SceneLoading.h"
+#include "runtime/scene/TransformHandle.h"
 #include "runtime/tween/Tween.h"
 #include "script/State.h"
 #include "support/Geometry.h"
@@ -174,10 +175,10 @@ TEST_F(Movement, PathsAndBlockedPointsComeFromTheMesh)
 
 TEST_F(Movement, TheCameraTargetIsMadeOnceAndOutlivesSceneLoads)
 {
-    auto* target = ExpressionHelper::DoGetCameraTmpTargetObj();
+    const auto target = ExpressionHelper::DoGetCameraTmpTargetObj();
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->Name(), "CAMERA_TEMP_TARGET");
-    EXPECT_TRUE(Runtime::SceneLoading::IsKept(*target));
+    EXPECT_EQ(target->Object().Name(), "CAMERA_TEMP_TARGET");
+    EXPECT_TRUE(Runtime::SceneLoading::IsKept(target->Object()));
     EXPECT_EQ(ExpressionHelper::DoGetCameraTmpTargetObj(), target);
 }
 
@@ -230,9 +231,9 @@ TEST_F(CameraScripts, TweenANumberInAndOutAndLetGoOfTheFunctionWhenKilled)
 TEST_F(CameraScripts, HandTheCameraTargetToAFunction)
 {
     EXPECT_EQ(Run("local name\n"
-                  "Game.ExpressionHelper.DoCheckCameraTmpTargetObj(function(t) name = tostring(t ~= nil) end)\n"
+                  "Game.ExpressionHelper.DoCheckCameraTmpTargetObj(function(t) name = t.gameObject.name end)\n"
                   "return name .. ' ' .. Game.ExpressionHelper.CAMERA_TEMP_TARGET"),
-              "true CAMERA_TEMP_TARGET");
+              "CAMERA_TEMP_TARGET CAMERA_TEMP_TARGET");
 }
 
 TEST_F(CameraScripts, FindPathsWalkAndMoveAUnitFromLua)

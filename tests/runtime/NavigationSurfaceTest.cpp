@@ -1,9 +1,13 @@
 #include "runtime/navigation/NavigationSurface.h"
 
 #include "runtime/graphics/Renderer.h"
+#include "runtime/navigation/PathAgent.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/scene/SceneData.h"
 #include "runtime/scene/World.h"
+#include "runtime/types/RuntimeTypes.h"
 
+#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 namespace
@@ -71,4 +75,36 @@ TEST_F(SurfaceScene, ASurfaceIsBuiltFromTheCollidersBelowIt)
 TEST_F(SurfaceScene, AWorldWithoutASurfaceHasNoMesh)
 {
     EXPECT_EQ(Runtime::NavigationSurface::ActiveMesh(world), nullptr);
+}
+
+TEST(SurfaceSceneData, SceneDataSetsTheAgentThatTheMeshIsBuiltFor)
+{
+    Runtime::RegisterTypes();
+    Runtime::World world;
+    Runtime::SceneData::Instantiate(world, boost::json::parse(R"({"objects":[{
+        "name": "field",
+        "components": [{"class": "NavigationSurface", "fromColliders": true, "settings": {"agentRadius": 1}}],
+        "children": [
+            {"name": "ground", "components": [{"class": "PlaneCollider", "size": [12, 8]}]},
+            {"name": "rock", "position": [0, 1, 0], "scale": [2, 2, 4], "components": [{"class": "BoxCollider"}]},
+            {"name": "unit", "position": [-4, 0, 0],
+             "components": [{"class": "PathAgent", "maxSpeed": 2, "destination": [4, 0, 0]}]}
+        ]}]})"),
+                                    "scenes/MAIN.json");
+    const auto mesh = Runtime::NavigationSurface::ActiveMesh(world);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->Settings().agentRadius, 1);
+    EXPECT_EQ(mesh->Settings().agentHeight, 2) << "the rest as it was";
+    EXPECT_FALSE(mesh->SamplePosition({-1.7f, 0, 0}, 0.1f, Runtime::AllAreas)) << "within the wider agent's radius";
+    EXPECT_TRUE(mesh->SamplePosition({-2.2f, 0, 0}, 0.1f, Runtime::AllAreas));
+
+    // Two metres wide, the agent no longer fits between the rock and the field's edge.
+    Runtime::NavigationPath path;
+    EXPECT_TRUE(mesh->CalculatePath({-4, 0, 0}, {4, 0, 0}, Runtime::AllAreas, path));
+    EXPECT_EQ(path.status, Runtime::PathStatus::PathPartial);
+    auto agent = world.Find("field/unit")->GetComponent<Runtime::PathAgent>();
+    EXPECT_EQ(agent->maxSpeed, 2);
+    agent->SearchPath();
+    ASSERT_TRUE(agent->HasPath());
+    EXPECT_LT(agent->Corners().back().x, -1) << "as near as it gets, before the rock";
 }

@@ -8,6 +8,9 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -104,6 +107,26 @@ TEST_F(Field, TwoAvoidingAgentsPassEachOtherWithoutTouching)
     EXPECT_TRUE(b->ReachedEndOfPath());
     EXPECT_GE(closest, 0.95f) << "their radii add up to 1";
     EXPECT_NEAR(glm::distance(a->Owner().Position(), glm::vec3(17, 0, 10)), 0, 0.15f);
+}
+
+TEST_F(Field, TheAgentOfHigherPriorityGivesWayLess)
+{
+    Surface(20, false);
+    world.CreateObject("simulator")->AddComponent<Runtime::AvoidanceSimulator>();
+    auto big = Unit("big", {3, 0, 10}, {17, 0, 10}, true);
+    auto small = Unit("small", {17, 0, 10}, {3, 0, 10}, true);
+    big->Owner().GetComponent<Runtime::AvoidanceController>()->priority = 4;
+    float bigAside = 0;
+    float smallAside = 0;
+    for (int frame = 0; frame < 300 && !(big->ReachedEndOfPath() && small->ReachedEndOfPath()); ++frame)
+    {
+        Frame();
+        bigAside = std::max(bigAside, std::abs(big->Owner().Position().z - 10));
+        smallAside = std::max(smallAside, std::abs(small->Owner().Position().z - 10));
+    }
+    EXPECT_TRUE(big->ReachedEndOfPath());
+    EXPECT_TRUE(small->ReachedEndOfPath());
+    EXPECT_LT(bigAside, smallAside);
 }
 
 TEST_F(Field, AControllerJoinsTheSimulatorWhileEnabledAndKeepsItsAgent)

@@ -22,6 +22,11 @@ using namespace Game;
 namespace
 {
 
+constexpr auto CreateRoot =
+    static_cast<std::shared_ptr<Runtime::SceneObject> (GameGuiManager::*)()>(&GameGuiManager::CreateCanvasEffectRoot);
+constexpr auto CreateRootAt = static_cast<std::shared_ptr<Runtime::SceneObject> (GameGuiManager::*)(int)>(
+    &GameGuiManager::CreateCanvasEffectRoot);
+
 // An adapter class, and its factory on the helper.
 template <class Kind, class Binder>
 void Adapter(Binder& helper, Script::Namespace& lua, const std::string& name)
@@ -60,6 +65,11 @@ void BindGui(Script::State& state)
         .Method<&GameGuiManager::LoadTexture2DsSync>("LoadTexture2DsSync")
         .Method<&GameGuiManager::LoadUiTextureSync>("LoadUiTextureSync")
         .Method<&GameGuiManager::LoadUiTexturesSync>("LoadUiTexturesSync")
+        .Method<CreateRoot, CreateRootAt>("CreateCanvasEffectRoot")
+        .Method<&GameGuiManager::DestroyCanvasEffectRoot>("DestroyCanvasEffectRoot")
+        .Method<&GameGuiManager::SetEeffectParent>("SetEeffectParent")
+        .Property<&GameGuiManager::ScreenPixelsPerUnitX>("s_x")
+        .Property<&GameGuiManager::ScreenPixelsPerUnitY>("s_y")
         .Method<&GameGuiManager::GetDeviceModel>("GetDeviceModel")
         .Method<&GameGuiManager::GetDeviceName>("GetDeviceName")
         .Method<&GameGuiManager::GetDeviceUniqueIdentifier>("GetDeviceUniqueIdentifier")

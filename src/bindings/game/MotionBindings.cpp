@@ -8,6 +8,7 @@
 #include "runtime/navigation/NavigationMesh.h"
 #include "runtime/navigation/PathAgent.h"
 #include "runtime/scene/SceneObject.h"
+#include "runtime/scene/TransformHandle.h"
 #include "runtime/tween/Tween.h"
 #include "script/Class.h"
 
@@ -59,7 +60,7 @@ void BindMotion(Script::State& state)
         .Field<&NavigationPath::status>("status")
         .Method<&NavigationPath::ClearCorners>("ClearCorners");
 
-    runtime.Class<PathAgent, Runtime::Component>("PathAgent")
+    runtime.Class<PathAgent, Component>("PathAgent")
         .Field<&PathAgent::destination>("destination")
         .Field<&PathAgent::maxSpeed>("maxSpeed")
         .Field<&PathAgent::radius>("radius")
@@ -76,12 +77,12 @@ void BindMotion(Script::State& state)
         .Field<&AvoidanceAgent::objectCamp>("objectCamp")
         .Field<&AvoidanceAgent::radius>("radius")
         .Field<&AvoidanceAgent::priority>("priority");
-    runtime.Class<AvoidanceController, Runtime::Component>("AvoidanceController")
+    runtime.Class<AvoidanceController, Component>("AvoidanceController")
         .Field<&AvoidanceController::priority>("priority")
         .Property<&AvoidanceController::Agent>("agent");
 
     Script::Namespace game(state, "Game");
-    game.Class<Game::PathAgentController, Runtime::Component>("PathAgentController")
+    game.Class<Game::PathAgentController, Component>("PathAgentController")
         .Method<&Game::PathAgentController::SetSpeed>("SetSpeed")
         .Method<&Game::PathAgentController::SetRadius>("SetRadius")
         .Method<&Game::PathAgentController::EnableMove>("EnableMove")
@@ -92,7 +93,7 @@ void BindMotion(Script::State& state)
         .Property<&Game::PathAgentController::pathAgent>("pathAgent")
         .Property<&Game::PathAgentController::rvo>("rvo")
         .Field<&Game::PathAgentController::debug>("debug");
-    game.Class<Game::DayNightController, Runtime::Component>("DayNightController")
+    game.Class<Game::DayNightController, Component>("DayNightController")
         .Method<&Game::DayNightController::ChangeDayNight>("ChangeDayNight")
         .Field<&Game::DayNightController::isDay>("isDay")
         .Field<&Game::DayNightController::shaderGlobalColorPropertyName>("shaderGlobalColorPropertyName");

@@ -361,12 +361,6 @@ void BindScene(Script::State& state)
         .Field<&SkeletonAnimation::timeScale>("timeScale")
         .Method<&SkeletonAnimation::Initialize>("Initialize");
     runtime.Class<Cloth, Component>("Cloth");
-
-    // The engine's world types that no part of the game works with.
-    for (const char* type :
-         {"RenderSettings", "GL", "Graphics", "FlareLayer", "Rigidbody", "Light", "LightType", "SkinnedMeshRenderer",
-          "SortingGroup", "Animation", "AnimationClip", "AnimatorStateInfo", "AnimatorControllerParameter", "Space"})
-        runtime.Unsupported(type);
 }
 
 void BindWorld(Script::State& state)

@@ -3,6 +3,7 @@
 
 #include "bindings/Bindings.h"
 #include "bindings/uikit/EventCallbacks.h"
+#include "runtime/scene/Component.h"
 #include "script/Class.h"
 #include "uikit/GList.h"
 #include "uikit/GRoot.h"
@@ -144,7 +145,7 @@ void BindUiKit(Script::State& state)
         .Static<&GRoot::inst>("inst")
         .StaticProperty<&GRoot::contentScaleFactor>("contentScaleFactor")
         .Method<&GRoot::SetContentScaleFactor>("SetContentScaleFactor");
-    lua.Class<Stage>("Stage").Static<&Stage::inst>("inst").Property<&Stage::scale>("scale");
+    lua.Class<Stage, Runtime::Component>("Stage").Static<&Stage::inst>("inst").Property<&Stage::scale>("scale");
 
     lua.Class<Transition>("Transition")
         .Property<&Transition::name>("name")

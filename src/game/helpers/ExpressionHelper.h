@@ -15,6 +15,7 @@ namespace Runtime
 class NavigationPath;
 class SceneObject;
 class Shader;
+class TransformHandle;
 class Tween;
 class WebRequest;
 } // namespace Runtime
@@ -185,10 +186,11 @@ public:
     static void SetCAMERA_ROTATE_TWEEN(std::shared_ptr<Runtime::Tween> tween);
     /// The name of the camera's temporary target object.
     static constexpr const char* CAMERA_TEMP_TARGET = "CAMERA_TEMP_TARGET";
-    /// Calls `lf` with the camera's temporary target, then releases it.
+    /// Calls `lf` with the transform of the camera's temporary target, then releases it.
     static void DoCheckCameraTmpTargetObj(Script::Function lf);
-    /// The active object named `CAMERA_TEMP_TARGET`, made empty and kept across scene loads when there is none.
-    static Runtime::SceneObject* DoGetCameraTmpTargetObj();
+    /// The transform of the active object named `CAMERA_TEMP_TARGET`, made empty and kept across scene loads when
+    /// there is none.
+    static std::shared_ptr<Runtime::TransformHandle> DoGetCameraTmpTargetObj();
 };
 
 } // namespace Game

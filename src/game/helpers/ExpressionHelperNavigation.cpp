@@ -3,6 +3,7 @@
 #include "runtime/navigation/NavigationMesh.h"
 #include "runtime/navigation/NavigationSurface.h"
 #include "runtime/scene/SceneLoading.h"
+#include "runtime/scene/TransformHandle.h"
 #include "runtime/tween/TweenPlayer.h"
 
 #include <glm/geometric.hpp>
@@ -188,19 +189,19 @@ void ExpressionHelper::SetCAMERA_ROTATE_TWEEN(std::shared_ptr<Runtime::Tween> tw
 
 void ExpressionHelper::DoCheckCameraTmpTargetObj(Script::Function lf)
 {
-    auto* target = DoGetCameraTmpTargetObj();
+    const auto target = DoGetCameraTmpTargetObj();
     lf.Call(target);
     lf.Release();
 }
 
-Runtime::SceneObject* ExpressionHelper::DoGetCameraTmpTargetObj()
+std::shared_ptr<Runtime::TransformHandle> ExpressionHelper::DoGetCameraTmpTargetObj()
 {
     auto& world = Runtime::Application::Current().GetWorld();
     if (auto* found = world.Find(CAMERA_TEMP_TARGET))
-        return found;
+        return found->TransformObject();
     const auto made = world.CreateObject(CAMERA_TEMP_TARGET);
     Runtime::SceneLoading::DontDestroyOnLoad(*made);
-    return made.get();
+    return made->TransformObject();
 }
 
 } // namespace Game

@@ -40,6 +40,7 @@ void GameGuiManager::OnStart()
     UiKit::GRoot::inst()->SetContentScaleFactor(
         CorvaneEngine::Environment::DESIGN_RESOLUTION_WIDTH, CorvaneEngine::Environment::DESIGN_RESOLUTION_HEIGHT,
         ratio >= 1 ? UiKit::ScreenMatchMode::MatchWidthOrHeight : UiKit::ScreenMatchMode::MatchWidth);
+    CreateCanvasEffectRoot(30000);
 }
 
 void GameGuiManager::OnEventNotify(const std::string& eventID, const Base::Value& data)

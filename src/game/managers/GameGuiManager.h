@@ -125,6 +125,18 @@ public:
     std::optional<std::vector<std::shared_ptr<UiKit::NTexture>>>
     LoadUiTexturesSync(const std::string& assetBundle, const std::vector<std::string>& assetNames);
 
+    // The effect root.
+    /// The effect root, made with that sorting order when there is none; an existing one is returned as it is.
+    std::shared_ptr<Runtime::SceneObject> CreateCanvasEffectRoot() { return CreateCanvasEffectRoot(0); }
+    std::shared_ptr<Runtime::SceneObject> CreateCanvasEffectRoot(int _layer);
+    void DestroyCanvasEffectRoot();
+    /// Puts `_effect` on the effect root at `pos` in UI units from its top left corner, turned by the Euler angles
+    /// `rot` and scaled by `scale` in screen pixels a UI unit, drawn above the root's canvas. Without a root, nothing.
+    std::shared_ptr<Runtime::SceneObject> SetEeffectParent(const std::shared_ptr<Runtime::SceneObject>& _effect,
+                                                           glm::vec3 pos, glm::vec3 rot, glm::vec3 scale);
+    float ScreenPixelsPerUnitX() const { return s_x; }
+    float ScreenPixelsPerUnitY() const { return s_y; }
+
     // The device.
     std::string GetDeviceModel() const;
     std::string GetDeviceName() const;
@@ -203,6 +215,9 @@ private:
     static inline std::shared_ptr<Runtime::AssetBundle> shader_assetBundle;
     std::optional<std::string> material_resourceid = std::string();
     static inline std::shared_ptr<Runtime::AssetBundle> material_assetBundle;
+    Runtime::Ref<Runtime::SceneObject> canvas_root;
+    float s_x = 0;
+    float s_y = 0;
 };
 
 } // namespace Game

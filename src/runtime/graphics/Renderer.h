@@ -44,7 +44,9 @@ public:
     const MaterialProperties& PropertyBlock() const { return m_block; }
 
     std::vector<std::string> materialPaths;
-    BOOST_DESCRIBE_CLASS(Renderer, (Component), (materialPaths), (), ())
+    /// Renderers with a higher order are drawn above those with a lower one in the same sorting layer.
+    int sortingOrder = 0;
+    BOOST_DESCRIBE_CLASS(Renderer, (Component), (materialPaths, sortingOrder), (), ())
 
 protected:
     void Awake() override;

@@ -13,8 +13,10 @@ namespace Runtime
 
 namespace
 {
-// Near enough to a corner to turn toward the next one, when avoidance moves the agent off its straight line.
+// Near enough to a corner to turn toward the next one, when avoidance moves the agent off its straight line. The
+// last corner is the destination itself, which an unhindered agent lands on.
 constexpr float cornerReach = 0.1f;
+constexpr float endReach = 0.001f;
 
 glm::vec2 Ground(const glm::vec3& v)
 {
@@ -83,7 +85,11 @@ void PathAgent::Avoid(float seconds, AvoidanceController& controller)
 {
     const auto agent = controller.Agent();
     const glm::vec3 from = Owner().Position();
-    while (m_next < m_corners.size() && glm::distance(Ground(m_corners[m_next]), Ground(from)) <= cornerReach)
+    const auto reached = [this](const glm::vec3& at) {
+        const float reach = m_next + 1 < m_corners.size() ? cornerReach : endReach;
+        return glm::distance(Ground(m_corners[m_next]), Ground(at)) <= reach;
+    };
+    while (m_next < m_corners.size() && reached(from))
         ++m_next;
     if (m_next >= m_corners.size())
     {
@@ -104,7 +110,7 @@ void PathAgent::Avoid(float seconds, AvoidanceController& controller)
     Owner().SetPosition(to);
     m_velocity = (to - from) / seconds;
     agent->velocity = Ground(m_velocity);
-    if (glm::distance(Ground(to), Ground(corner)) <= cornerReach)
+    if (reached(to))
         ++m_next;
 }
 

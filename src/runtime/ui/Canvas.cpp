@@ -1,8 +1,10 @@
 #include "runtime/ui/Canvas.h"
 
 #include "runtime/Application.h"
+#include "runtime/io/Input.h"
 #include "runtime/scene/SceneObject.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/PointerEvents.h"
 #include "runtime/ui/RectTransform.h"
 
 namespace Runtime
@@ -46,6 +48,39 @@ void Canvas::Awake()
     Refresh();
 }
 
+void Canvas::Update()
+{
+    if (!isRootCanvas())
+        return;
+    const glm::vec2 position = Input::MousePosition();
+    if (Input::GetMouseButtonDown())
+    {
+        auto* handler = ClickHandlerAt(position);
+        m_pressed = handler ? std::static_pointer_cast<Component>(Base::Share(*handler)) : nullptr;
+        m_pressPosition = position;
+    }
+    if (Input::GetMouseButtonUp())
+    {
+        const auto pressed = m_pressed.lock();
+        m_pressed.reset();
+        if (pressed && pressed->IsAlive() && ClickHandlerAt(position) == pressed.get())
+            dynamic_cast<IPointerClickHandler&>(*pressed).OnPointerClick({position, m_pressPosition});
+    }
+}
+
+Component* Canvas::ClickHandlerAt(glm::vec2 screenPoint) const
+{
+    const auto hits = Raycast(screenPoint);
+    if (hits.empty())
+        return nullptr;
+    for (const SceneObject* at = &hits.front()->Owner(); at; at = at->Parent())
+        for (const auto& component : at->Components())
+            if (component->IsAlive() && component->IsActiveAndEnabled() &&
+                dynamic_cast<IPointerClickHandler*>(component.get()))
+                return component.get();
+    return nullptr;
+}
+
 void Canvas::LateUpdate()
 {
     Refresh();
@@ -73,16 +108,33 @@ void Canvas::Refresh()
             graphic->Rebuild();
 }
 
-bool Canvas::ScreenToWorld(glm::vec2 screenPoint, glm::vec2& world) const
+bool Canvas::ScreenToWorld(glm::vec2 screenPoint, glm::vec2& world, const Camera* camera) const
 {
     const Canvas* root = this;
     for (const SceneObject* at = Owner().Parent(); at; at = at->Parent())
         if (const auto canvas = at->GetComponent<Canvas>())
             root = canvas.get();
-    if (root->renderMode == RenderMode::WorldSpace)
+    if (root->renderMode != RenderMode::WorldSpace)
+    {
+        // A root canvas's world units are the screen's pixels.
+        world = screenPoint;
+        return true;
+    }
+    const auto held = root->worldCamera.Lock();
+    if (!camera)
+        camera = held.get();
+    if (!camera)
         return false;
-    // A root canvas's world units are the screen's pixels.
-    world = screenPoint;
+    // Flat UI lies in the plane of its canvas, facing the camera's forward axis.
+    const Ray ray = camera->ScreenPointToRay({screenPoint, 0.0f});
+    const float planeZ = root->Owner().Position().z;
+    if (ray.direction.z == 0.0f)
+        return false;
+    const float distance = (planeZ - ray.origin.z) / ray.direction.z;
+    if (distance < 0)
+        return false;
+    const auto point = ray.GetPoint(distance);
+    world = {point.x, point.y};
     return true;
 }
 

@@ -12,6 +12,7 @@ RectTransform* RectTransform::Of(const SceneObject& object)
 
 void RectTransform::Awake()
 {
+    m_placed = true;
     Apply();
 }
 
@@ -119,7 +120,8 @@ void RectTransform::SetParent(SceneObject* parent, bool worldPositionStays)
 
 void RectTransform::Apply()
 {
-    if (!IsAlive())
+    // Scene data and the configuring code set the placement before the rect is on its object.
+    if (!m_placed || !IsAlive())
         return;
     const auto pivot = LocalPivotPosition();
     auto& transform = Owner().GetTransform();

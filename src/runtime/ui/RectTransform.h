@@ -74,6 +74,7 @@ private:
     glm::vec2 m_pivot{0.5f};
     glm::vec2 m_anchoredPosition{0.0f};
     glm::vec2 m_sizeDelta{100.0f};
+    bool m_placed = false;
 };
 
 } // namespace Runtime

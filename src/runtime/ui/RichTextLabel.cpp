@@ -97,11 +97,11 @@ int RichTextLabel::MeshVertexCount() const
 }
 
 std::optional<RichTextLabel::Link> RichTextLabel::FindIntersectingLink(glm::vec2 screenPoint,
-                                                                       const Component* /*camera*/) const
+                                                                       const Camera* camera) const
 {
     const auto* canvas = Canvas::FindInParents(Owner());
     glm::vec2 world;
-    if (!canvas || !canvas->ScreenToWorld(screenPoint, world) || m_fontSize <= 0)
+    if (!canvas || !canvas->ScreenToWorld(screenPoint, world, camera) || m_fontSize <= 0)
         return std::nullopt;
     const UiRect area = rectTransform().WorldRect();
     const auto scale = Owner().LossyScale();

@@ -9,6 +9,8 @@
 namespace Runtime
 {
 
+class Camera;
+
 /// The rich-text package's UI label: a text with markup and a fractional font size, and the links in it
 /// (`<link="id">shown text</link>`, or `<link=id>`), which can be looked up under a screen point. Other tags are
 /// markup and take no room.
@@ -33,7 +35,7 @@ public:
     /// The text without markup.
     std::string GetParsedText() const;
     /// The link under the screen point; `camera` is the canvas's camera, or none for an overlay.
-    std::optional<Link> FindIntersectingLink(glm::vec2 screenPoint, const Component* camera) const;
+    std::optional<Link> FindIntersectingLink(glm::vec2 screenPoint, const Camera* camera) const;
 
 protected:
     int MeshVertexCount() const override;

@@ -1,8 +1,10 @@
 #include "vantor/analytics/AnalyticsService.h"
 
-#include "base/Errors.h"
+#include "runtime/io/Log.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace Vantor
 {
@@ -14,9 +16,9 @@ struct State
 {
     std::vector<Listed<ICustomEventConsumer>> customEventConsumers;
     std::vector<Listed<IRevenueEventConsumer>> revenueEventConsumers;
-    Base::Event<const std::string&, SmartDictionary&> preprocessCustomEvent;
-    Base::Event<SmartDictionary&> commonEventProperties;
-    std::vector<AnalyticsService::RecordedEvent> recordedEvents;
+    Base::Event<AnalyticsService::CustomEventPreprocess&> customEventPreprocess;
+    Base::Event<AnalyticsService::CommonEventProperties&> commonEventProperties;
+    std::vector<std::shared_ptr<EventRecord>> eventRecords;
 };
 
 State& Service()
@@ -28,6 +30,8 @@ State& Service()
 template <class T>
 bool RemoveFirst(std::vector<Listed<T>>& list, const T* target)
 {
+    if (!target)
+        return false;
     const auto found = std::find_if(list.begin(), list.end(), [&](auto& listed) { return listed.target == target; });
     if (found == list.end())
         return false;
@@ -35,18 +39,82 @@ bool RemoveFirst(std::vector<Listed<T>>& list, const T* target)
     return true;
 }
 
+void LogConsumerError(const std::string& what, const std::exception& error)
+{
+    Runtime::Log::Error("[AnalyticsService] " + what + ": " + error.what());
+}
+
 } // namespace
 
-void AnalyticsService::AddConsumer(Base::Object& consumer)
+EventRecord::EventRecord(std::shared_ptr<EventProperties> originalEventBody)
+    : timestamp(DateTimeTools::LocalNow()), originalEventBody(std::move(originalEventBody))
+{}
+
+CustomEventRecord::CustomEventRecord(std::string eventName, std::shared_ptr<EventProperties> originalEventBody)
+    : EventRecord(std::move(originalEventBody)), eventName(std::move(eventName))
+{}
+
+void CustomEventRecord::AddRecord(const ICustomEventConsumer& consumer,
+                                  std::shared_ptr<const EventProperties> eventBody)
+{
+    // A record that left the history while it was being delivered notes nothing more.
+    if (m_disposed)
+        return;
+    consumerRecords.push_back({Base::ClassName(typeid(consumer)), std::move(eventBody)});
+}
+
+void CustomEventRecord::Dispose()
+{
+    m_disposed = true;
+    consumerRecords.clear();
+    consumerRecords.shrink_to_fit();
+    originalEventBody.reset();
+}
+
+RevenueEventRecord::RevenueEventRecord(std::shared_ptr<const RevenueEvent> revenueEvent,
+                                       std::shared_ptr<EventProperties> originalEventBody)
+    : EventRecord(std::move(originalEventBody)), revenueEvent(std::move(revenueEvent))
+{}
+
+void RevenueEventRecord::Dispose()
+{
+    m_disposed = true;
+    revenueEvent.reset();
+    originalEventBody.reset();
+}
+
+void AnalyticsService::RegisterConsumer(Base::Object& consumer)
 {
     auto* custom = dynamic_cast<ICustomEventConsumer*>(&consumer);
     auto* revenue = dynamic_cast<IRevenueEventConsumer*>(&consumer);
-    if (!custom && !revenue)
-        throw Base::ArgumentError("The " + Base::ClassName(typeid(consumer)) + " consumes no analytics events");
     if (custom)
-        Service().customEventConsumers.push_back(Listed<ICustomEventConsumer>::Of(*custom));
+        RegisterCustomEventConsumer(*custom);
     if (revenue)
-        Service().revenueEventConsumers.push_back(Listed<IRevenueEventConsumer>::Of(*revenue));
+        RegisterRevenueEventConsumer(*revenue);
+    if ((!custom && !revenue) || !sendPreviousEventsOnNewConsumer)
+        return;
+    // The history as it stands now: what the consumer logs while it hears the old events is new to it anyway.
+    const auto records = Service().eventRecords;
+    for (const auto& record : records)
+    {
+        if (record->IsDisposed())
+            continue;
+        if (const auto customRecord = std::dynamic_pointer_cast<CustomEventRecord>(record); customRecord && custom)
+            DeliverCustomEvent(*custom, customRecord);
+        else if (const auto revenueRecord = std::dynamic_pointer_cast<RevenueEventRecord>(record);
+                 revenueRecord && revenue)
+            DeliverRevenueEvent(*revenue, revenueRecord);
+    }
+}
+
+void AnalyticsService::RegisterCustomEventConsumer(ICustomEventConsumer& consumer)
+{
+    Service().customEventConsumers.push_back(Listed<ICustomEventConsumer>::Of(consumer));
+}
+
+void AnalyticsService::RegisterRevenueEventConsumer(IRevenueEventConsumer& consumer)
+{
+    Service().revenueEventConsumers.push_back(Listed<IRevenueEventConsumer>::Of(consumer));
 }
 
 bool AnalyticsService::RemoveConsumer(Base::Object& consumer)
@@ -66,20 +134,121 @@ void AnalyticsService::ResetService(bool clearConsumers, bool clearPreprocessors
     }
     if (clearPreprocessors)
     {
-        state.preprocessCustomEvent.Clear();
+        state.customEventPreprocess.Clear();
         state.commonEventProperties.Clear();
     }
-    state.recordedEvents.clear();
+    state.eventRecords.clear();
 }
 
-Base::Event<const std::string&, SmartDictionary&>& AnalyticsService::onPreprocessCustomEvent()
+void AnalyticsService::LogCustomEvent(const std::string& eventName, std::shared_ptr<EventProperties> eventProperties)
 {
-    return Service().preprocessCustomEvent;
+    const auto record = std::make_shared<CustomEventRecord>(eventName, std::move(eventProperties));
+    if (maximumEventRecords > 0)
+        StoreRecord(record);
+    // By index, the length read anew each time: a consumer may register or leave while it is being served.
+    auto& consumers = Service().customEventConsumers;
+    for (std::size_t i = 0; i < consumers.size(); ++i)
+    {
+        const auto listed = consumers[i];
+        if (listed.IsHeld())
+            DeliverCustomEvent(*listed.target, record);
+    }
 }
 
-Base::Event<SmartDictionary&>& AnalyticsService::onCommonEventProperties()
+void AnalyticsService::LogRevenueEvent(std::shared_ptr<const RevenueEvent> revenueEvent,
+                                       std::shared_ptr<EventProperties> eventProperties)
+{
+    const auto record = std::make_shared<RevenueEventRecord>(std::move(revenueEvent), std::move(eventProperties));
+    if (maximumEventRecords > 0)
+        StoreRecord(record);
+    auto& consumers = Service().revenueEventConsumers;
+    for (std::size_t i = 0; i < consumers.size(); ++i)
+    {
+        const auto listed = consumers[i];
+        if (listed.IsHeld())
+            DeliverRevenueEvent(*listed.target, record);
+    }
+}
+
+void AnalyticsService::DeliverCustomEvent(ICustomEventConsumer& consumer,
+                                          const std::shared_ptr<CustomEventRecord>& record)
+{
+    // Kept here too, since a record that leaves the history while it is delivered lets go of its body.
+    const auto body = record->originalEventBody;
+    auto properties = std::make_shared<EventProperties>(CreateNewDictionaryWithCommonProperties(body.get()));
+    try
+    {
+        CustomEventPreprocess preprocess{&consumer, record->eventName, *properties};
+        Service().customEventPreprocess.ForEach([&](const auto& handler) {
+            if (preprocess.pass)
+                handler(preprocess);
+        });
+        if (!preprocess.pass)
+            return;
+        consumer.LogCustomEvent(record->eventName, *properties);
+        if (maximumEventRecords > 0)
+            record->AddRecord(consumer, std::move(properties));
+    }
+    catch (const std::exception& error)
+    {
+        LogConsumerError(Base::ClassName(typeid(consumer)) + " could not log \"" + record->eventName + "\"", error);
+    }
+}
+
+void AnalyticsService::DeliverRevenueEvent(IRevenueEventConsumer& consumer,
+                                           const std::shared_ptr<RevenueEventRecord>& record)
+{
+    const auto revenueEvent = record->revenueEvent;
+    const auto body = record->originalEventBody;
+    if (!revenueEvent)
+        return;
+    const auto properties = CreateNewDictionaryWithCommonProperties(body.get());
+    try
+    {
+        consumer.LogRevenueEvent(*revenueEvent, properties);
+    }
+    catch (const std::exception& error)
+    {
+        LogConsumerError(Base::ClassName(typeid(consumer)) + " could not log a revenue event", error);
+    }
+}
+
+EventProperties AnalyticsService::CreateNewDictionaryWithCommonProperties(const EventProperties* baseProperties)
+{
+    EventProperties properties = baseProperties ? *baseProperties : EventProperties();
+    for (auto& [key, value] : GetAllCommonEventProperties())
+        properties.insert_or_assign(std::move(key), std::move(value));
+    return properties;
+}
+
+AnalyticsService::CommonEventProperties AnalyticsService::GetAllCommonEventProperties()
+{
+    CommonEventProperties pairs;
+    Service().commonEventProperties.Raise(pairs);
+    return pairs;
+}
+
+void AnalyticsService::ClearRecords()
+{
+    Service().eventRecords.clear();
+}
+
+Base::Connection AnalyticsService::AddCustomEventPreprocessor(CustomEventPreprocessor preprocessor)
+{
+    return Service().customEventPreprocess.Connect(
+        [preprocessor = std::move(preprocessor)](CustomEventPreprocess& preprocess) {
+            preprocess.pass = preprocessor(preprocess.consumer, preprocess.eventName, preprocess.eventProperties);
+        });
+}
+
+Base::Event<AnalyticsService::CommonEventProperties&>& AnalyticsService::onGetCommonEventProperties()
 {
     return Service().commonEventProperties;
+}
+
+Base::Event<AnalyticsService::CustomEventPreprocess&>& AnalyticsService::onCustomEventPreprocess()
+{
+    return Service().customEventPreprocess;
 }
 
 const std::vector<Listed<ICustomEventConsumer>>& AnalyticsService::customEventConsumers()
@@ -92,9 +261,22 @@ const std::vector<Listed<IRevenueEventConsumer>>& AnalyticsService::revenueEvent
     return Service().revenueEventConsumers;
 }
 
-std::vector<AnalyticsService::RecordedEvent>& AnalyticsService::recordedEvents()
+const std::vector<std::shared_ptr<EventRecord>>& AnalyticsService::eventRecords()
 {
-    return Service().recordedEvents;
+    return Service().eventRecords;
+}
+
+void AnalyticsService::StoreRecord(std::shared_ptr<EventRecord> record)
+{
+    auto& records = Service().eventRecords;
+    records.push_back(std::move(record));
+    const auto limit = static_cast<std::size_t>(std::max(maximumEventRecords, 0));
+    while (records.size() > limit)
+    {
+        const auto oldest = records.front();
+        records.erase(records.begin());
+        oldest->Dispose();
+    }
 }
 
 } // namespace Vantor

@@ -1,6 +1,7 @@
 #include "vantor/economy/EconomyTypes.h"
 
 #include "runtime/types/TypeRegistry.h"
+#include "vantor/economy/CostUIView.h"
 #include "vantor/economy/DynamicNumber.h"
 #include "vantor/economy/PurchaseProcessors.h"
 #include "vantor/economy/PurchaseSystem.h"
@@ -26,6 +27,7 @@ void RegisterEconomyTypes()
     processor(registry.Register<VirtualCurrencyPurchaseProcessor, BaseBehaviour, IPurchaseProcessor>("Vantor"));
     processor(LoadableSystemTypes::Register<StoreIapPurchaseProcessor, BaseBehaviour, IPurchaseProcessor>());
     registry.Register<PlayFabIapRestoreSource, BaseBehaviour>("Vantor");
+    registry.Register<CostUIView, BaseBehaviour>("Vantor");
     LockedContentSystem::RegisterType();
     DynamicNumber::RegisterTypes();
     RepeatingAwardablesSystem::RegisterType();

@@ -3,7 +3,7 @@
 // What the purchase system works through: processors that carry out a purchase for the cost kinds they accept,
 // providers of purchasables, and how a cost is shown.
 
-#include "runtime/assets/Asset.h"
+#include "runtime/ui/Sprite.h"
 #include "vantor/economy/PurchaseRecords.h"
 
 #include <boost/describe/class.hpp>
@@ -19,7 +19,7 @@ namespace Vantor
 /// How a cost is shown on a buy button.
 struct CostUIModel
 {
-    std::shared_ptr<Runtime::Asset> icon;
+    std::shared_ptr<Runtime::Sprite> icon;
     std::optional<std::string> text;
     bool isPurchasable = false;
     /// `text` is a localization key, not a finished text.

@@ -31,7 +31,7 @@ public:
     CostUIModel GetCostUIModel(const ICost* cost) const override;
 
     std::string costLocalizationKey = "cost_free";
-    std::shared_ptr<Runtime::Asset> costIcon;
+    std::shared_ptr<Runtime::Sprite> costIcon;
 
 private:
     BOOST_DESCRIBE_CLASS(FreePurchaseProcessor, (), (costLocalizationKey), (), ())
@@ -49,7 +49,7 @@ public:
     CostUIModel GetCostUIModel(const ICost* cost) const override;
 
     std::string costLocalizationKey = "cost_rewarded_video";
-    std::shared_ptr<Runtime::Asset> costIcon;
+    std::shared_ptr<Runtime::Sprite> costIcon;
 
 private:
     BOOST_DESCRIBE_CLASS(RewardedVideoPurchaseProcessor, (), (costLocalizationKey), (), ())
@@ -58,7 +58,7 @@ private:
 struct CurrencyMetaDataEntry
 {
     std::string id;
-    std::shared_ptr<Runtime::Asset> sprite;
+    std::shared_ptr<Runtime::Sprite> sprite;
     std::optional<std::string> localizationKey;
 };
 BOOST_DESCRIBE_STRUCT(CurrencyMetaDataEntry, (), (id, localizationKey))

@@ -59,52 +59,48 @@ void PurchaseSystem::InitializeSystem()
 namespace
 {
 
-/// The records of the JSON array under `path` with those of its overlays; none when the base is missing or does not
-/// read. Null entries, and entries that do not read, are logged and passed over.
-template <class Read>
-bool LoadRecords(std::string_view path, Read read)
+/// The records of the JSON array under `path` followed by those of its overlays; none when the base is missing or
+/// does not read as such an array, an entry that does not read included (the error is logged). Null entries are
+/// passed over, and an overlay that does not read is left out with its error logged.
+template <class Record, class Read>
+std::optional<std::vector<Record>> LoadRecords(std::string_view path, Read read)
 {
     const auto loader = AssetLoader::instance();
     if (!loader || !AssetLoader::exists())
-        return false;
-    const auto readOne = [&](std::string_view id, bool required) {
+        return std::nullopt;
+    const auto readOne = [&](std::string_view id) -> std::optional<std::vector<Record>> {
         const auto text = loader->LoadAsset<Runtime::TextAsset>(id);
         if (!text)
-            return false;
-        boost::json::value tree;
+            return std::nullopt;
         try
         {
-            tree = JsonSerializer::Parse(text->Text());
+            const auto tree = JsonSerializer::Parse(text->Text());
             if (!tree.is_array())
                 throw Base::FormatError("The text holds no JSON array");
+            std::vector<Record> records;
+            for (const auto& entry : tree.as_array())
+                if (!entry.is_null())
+                    records.push_back(read(entry));
+            return records;
         }
         catch (const Base::FormatError& error)
         {
             Runtime::Log::Error(std::string(id) + ": " + error.what());
-            return false;
+            return std::nullopt;
         }
-        for (const auto& entry : tree.as_array())
-        {
-            if (entry.is_null())
-                continue;
-            try
-            {
-                read(entry);
-            }
-            catch (const Base::FormatError& error)
-            {
-                Runtime::Log::Error(std::string(id) + ": " + error.what());
-            }
-        }
-        (void)required;
-        return true;
     };
-    if (!readOne(path, true))
-        return false;
+    auto records = readOne(path);
+    if (!records)
+        return std::nullopt;
     for (const auto& overlay : loader->GetOverlayIDs(path))
-        if (!readOne(overlay, false))
+    {
+        if (auto more = readOne(overlay))
+            records->insert(records->end(), std::make_move_iterator(more->begin()),
+                            std::make_move_iterator(more->end()));
+        else
             Runtime::Log::Error("Could not load the overlay " + overlay);
-    return true;
+    }
+    return records;
 }
 
 } // namespace
@@ -113,20 +109,24 @@ void PurchaseSystem::ReloadPurchasableData()
 {
     if (m_currentPurchaseRequest)
         throw Base::NotSupportedError("Cannot reload purchasable data while a purchase is in progress");
-    decltype(m_purchasables)::value_type purchasables;
-    const bool found = LoadRecords(purchasablesPath, [&](const boost::json::value& json) {
-        auto purchasable = Purchasable::FromJson(json);
-        if (!HashedString::IsNullOrEmpty(purchasable->id))
-            purchasables[purchasable->id] = std::move(purchasable);
-    });
-    m_purchasables = found ? std::optional(std::move(purchasables)) : std::nullopt;
-    decltype(m_templates)::value_type templates;
-    const bool foundTemplates = LoadRecords(scalablePurchasablesPath, [&](const boost::json::value& json) {
-        auto scalable = ScalablePurchasableTemplate::FromJson(json);
-        if (!HashedString::IsNullOrEmpty(scalable.Id))
-            templates[scalable.Id] = std::move(scalable);
-    });
-    m_templates = foundTemplates ? std::optional(std::move(templates)) : std::nullopt;
+    // Keyed by id, a later entry replacing an earlier one; entries without an id are passed over.
+    m_purchasables.reset();
+    if (const auto records = LoadRecords<std::shared_ptr<Purchasable>>(purchasablesPath, &Purchasable::FromJson))
+    {
+        m_purchasables.emplace();
+        for (const auto& purchasable : *records)
+            if (!HashedString::IsNullOrEmpty(purchasable->id))
+                (*m_purchasables)[purchasable->id] = purchasable;
+    }
+    m_templates.reset();
+    if (const auto records =
+            LoadRecords<ScalablePurchasableTemplate>(scalablePurchasablesPath, &ScalablePurchasableTemplate::FromJson))
+    {
+        m_templates.emplace();
+        for (const auto& scalable : *records)
+            if (!HashedString::IsNullOrEmpty(scalable.Id))
+                (*m_templates)[scalable.Id] = scalable;
+    }
 }
 
 void PurchaseSystem::RegisterProvider(std::shared_ptr<IPurchasableProvider> purchasableProvider)

@@ -9,6 +9,7 @@
 #include "vantor/mail/MailSystem.h"
 #include "vantor/serialization/JsonConvert.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/ui/UITools.h"
 
 #include <boost/json.hpp>
 
@@ -420,8 +421,27 @@ void MailLetter::RequestSprite(const HashedString& spriteID, SpriteCallback call
             callback(found->second);
         return;
     }
-    if (callback)
-        callback(nullptr);
+    const std::string* url = nullptr;
+    if (textureURLs)
+        for (const auto& [id, address] : *textureURLs)
+            if (id == spriteID && !address.empty())
+            {
+                url = &address;
+                break;
+            }
+    if (!url)
+    {
+        if (callback)
+            callback(nullptr);
+        return;
+    }
+    UITools::DownloadSprite(*url,
+                            Base::WhileAlive(*this, [this, key = spriteID.ToString(), callback = std::move(callback)](
+                                                        std::shared_ptr<Runtime::Sprite> sprite) {
+                                sprites[key] = sprite;
+                                if (callback)
+                                    callback(std::move(sprite));
+                            }));
 }
 
 void MailLetter::DownloadAdditionalAssets()

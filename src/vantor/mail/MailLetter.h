@@ -6,7 +6,7 @@
 
 #include "base/DateTime.h"
 #include "base/Object.h"
-#include "runtime/assets/Asset.h"
+#include "runtime/ui/Sprite.h"
 #include "vantor/buildinfo/VantorInfo.h"
 #include "vantor/economy/Awardable.h"
 #include "vantor/text/LocalizedStringList.h"
@@ -95,20 +95,22 @@ private:
 class MailLetter : public BasicMailLetter
 {
 public:
-    using SpriteCallback = std::function<void(std::shared_ptr<Runtime::Asset>)>;
+    using SpriteCallback = std::function<void(std::shared_ptr<Runtime::Sprite>)>;
 
     MailLetter() = default;
     MailLetter(const MailLetter& other) : BasicMailLetter(other) {}
 
     std::string ClassName() const override { return "MailLetter"; }
-    /// The kept image at once; else none, at once, without a URL for the id.
+    /// The kept image at once; else the image fetched from the id's URL (a web address or "asset://" and an asset
+    /// path), kept and passed on when it arrives, none when nothing came; none at once without a URL for the id.
     virtual void RequestSprite(const HashedString& spriteID, SpriteCallback callback);
+    /// Fetches every image of the letter ahead of use.
     virtual void DownloadAdditionalAssets();
 
     static std::shared_ptr<MailLetter> FromJson(const boost::json::value& json);
 
 protected:
-    std::map<std::string, std::shared_ptr<Runtime::Asset>> sprites;
+    std::map<std::string, std::shared_ptr<Runtime::Sprite>> sprites;
 };
 
 /// A letter whose title and body come in several languages; the texts shown are those of the current language.

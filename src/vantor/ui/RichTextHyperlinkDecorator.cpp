@@ -50,7 +50,7 @@ void RichTextHyperlinkDecorator::Start()
         camera = canvas->worldCamera;
 }
 
-void RichTextHyperlinkDecorator::OnPointerClick()
+void RichTextHyperlinkDecorator::OnPointerClick(const Runtime::PointerEventData& /*eventData*/)
 {
     const auto* target = label.Get();
     if (!target)

@@ -47,6 +47,14 @@ SafeAreaCalculator* SafeAreaCalculator::FindInParents(const Runtime::SceneObject
     return nullptr;
 }
 
+void SafeAreaCalculator::Awake()
+{
+    BaseBehaviour::Awake();
+    // It measures the canvas it sits on.
+    if (!Owner().GetComponent<Runtime::Canvas>())
+        Owner().AddComponent<Runtime::Canvas>();
+}
+
 void SafeAreaCalculator::Start()
 {
     StartRoutine(FirstFrames());

@@ -47,6 +47,7 @@ public:
     Bounds safeArea;
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -60,6 +60,16 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsSizeAndScale)
     panel->SetSizeDelta({800, 300});
     panel->Owner().GetTransform().localScale = {0.5f, 0.5f, 1};
     EXPECT_EQ(child->WorldRect(), (UiRect{100, 200, 400, 150}));
+
+    // Placed before it is on its object, as scene data and configuring code do.
+    const auto configured = application->GetWorld().CreateObject("configured", &child->Owner());
+    const auto rect = configured->AddComponent<Runtime::RectTransform>([](Runtime::RectTransform& rect) {
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({10, 10});
+    });
+    EXPECT_EQ(rect->WorldRect(), (UiRect{100, 200, 5, 5}));
 }
 
 TEST_F(RectTransformTest, MovingUnderAnotherParentCanKeepTheWorldPlace)

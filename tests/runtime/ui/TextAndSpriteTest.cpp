@@ -47,7 +47,19 @@ TEST_F(TextAndSpriteTest, ALinkIsFoundUnderTheCellsOfItsCharacters)
     EXPECT_EQ(label->FindIntersectingLink({185, 415}, nullptr)->text, "FAQ");
 
     canvas->renderMode = Runtime::Canvas::RenderMode::WorldSpace;
-    EXPECT_FALSE(label->FindIntersectingLink({185, 415}, nullptr)) << "a world-space canvas takes no screen point";
+    EXPECT_FALSE(label->FindIntersectingLink({185, 415}, nullptr)) << "a world-space canvas needs its camera";
+    // An orthographic camera 10 in front of the canvas whose view is the screen, one world unit a pixel.
+    const auto eye = application->GetWorld().CreateObject("Camera");
+    eye->SetPosition({540, 960, -10});
+    const auto camera = eye->AddComponent<Runtime::Camera>([](Runtime::Camera& camera) {
+        camera.orthographic = true;
+        camera.orthographicSize = 960;
+    });
+    const auto throughCamera = label->FindIntersectingLink({185, 415}, camera.get());
+    ASSERT_TRUE(throughCamera);
+    EXPECT_EQ(throughCamera->id, "faq");
+    canvas->worldCamera = camera;
+    EXPECT_TRUE(label->FindIntersectingLink({185, 415}, nullptr)) << "the canvas's own camera";
 }
 
 TEST_F(TextAndSpriteTest, TextMeshesCountTheirVisibleCharacters)
@@ -92,6 +104,26 @@ TEST_F(TextAndSpriteTest, ASpriteCoversAnAreaInsideItsTexture)
     EXPECT_EQ(sprite->Name(), "icon");
     EXPECT_THROW(Runtime::Sprite::Create(texture, {1, 0, 2, 3}, {0.5f, 0.5f}), Base::ArgumentError);
     EXPECT_THROW(Runtime::Sprite::Create(texture, {0, 0, 2, 3}, {0.5f, 0.5f}, 0), Base::ArgumentError);
+}
+
+TEST_F(TextAndSpriteTest, SceneDataPlacesRectsAndSetsTexts)
+{
+    folder.Write("package/scenes/UI.json", R"({"objects":[{"name":"Screen",
+        "components":[{"class":"Canvas","scaleFactor":2}],
+        "children":[{"name":"Title","components":[
+            {"class":"RectTransform","anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[-40,100],
+             "anchoredPosition":[0,-10]},
+            {"class":"Text","text":"Welcome","fontSize":32,"raycastTarget":false}]}]}]})");
+    application->LoadScene("UI");
+    const auto* title = application->GetWorld().Find("Screen/Title");
+    ASSERT_TRUE(title);
+    const auto* rect = Runtime::RectTransform::Of(*title);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->WorldRect(), (Runtime::UiRect{40, 1700, 1000, 200})) << "in the canvas's units, twice the pixels";
+    const auto text = title->GetComponent<Runtime::Text>();
+    EXPECT_EQ(text->text(), "Welcome");
+    EXPECT_EQ(text->fontSize(), 32);
+    EXPECT_FALSE(text->raycastTarget);
 }
 
 } // namespace

@@ -29,8 +29,8 @@ class Everywhere : public Vantor::BaseBehaviour,
                    public Vantor::IRewardedVideoProvider
 {
 public:
-    void LogRevenueEvent(const Vantor::SmartDictionary&) override {}
-    void LogCustomEvent(const std::string&, const Vantor::SmartDictionary&) override {}
+    void LogRevenueEvent(const Vantor::RevenueEvent&, const Vantor::EventProperties&) override {}
+    void LogCustomEvent(const std::string&, const Vantor::EventProperties&) override {}
     bool isRewardedVideoAvailable() const override { return true; }
     void ShowRewardedVideo(const std::shared_ptr<Vantor::RewardedVideoRequest>&) override {}
 };
@@ -126,7 +126,7 @@ TEST_F(Core, TheSingletonRegistryDropsWhatIsDestroyedAndKeepsPlainObjects)
 TEST_F(Core, ADestroyedComponentLeavesEveryRegistry)
 {
     auto everywhere = world.CreateObject("unit")->AddComponent<Everywhere>();
-    Vantor::AnalyticsService::AddConsumer(*everywhere);
+    Vantor::AnalyticsService::RegisterConsumer(*everywhere);
     Vantor::AdvertisementService::AddProvider(*everywhere);
     int heard = 0;
     Vantor::Messenger::RegisterObserver("m", *everywhere, [&] { ++heard; });

@@ -113,7 +113,7 @@ TEST_F(Reset, ASceneOfSystemsStartsInDependencyOrderSurvivesTheResetAndStartsAga
     const auto firstLoader = SystemLoader::instance();
     Vantor::ServiceProvider::DefaultProvider()->onServicesChanged.Connect([] {}).Release();
     const auto firstProvider = Vantor::ServiceProvider::DefaultProvider();
-    Vantor::AnalyticsService::recordedEvents().push_back({"before", {}});
+    Vantor::AnalyticsService::LogCustomEvent("before", nullptr);
 
     std::int64_t announced = 0;
     Observer announcement;
@@ -138,7 +138,7 @@ TEST_F(Reset, ASceneOfSystemsStartsInDependencyOrderSurvivesTheResetAndStartsAga
     EXPECT_EQ(Messenger::ObserverCount(VantorResetter::MESSAGE_STARTING_RESET), 0u);
     EXPECT_EQ(Messenger::ObserverCount(SystemLoader::MESSAGE_SYSTEM_LOADER_FINISHED), 0u);
     EXPECT_NE(Vantor::ServiceProvider::DefaultProvider(), firstProvider);
-    EXPECT_TRUE(Vantor::AnalyticsService::recordedEvents().empty());
+    EXPECT_TRUE(Vantor::AnalyticsService::eventRecords().empty());
     for (const auto& singleton : Vantor::SingletonUtility::Singletons())
         EXPECT_NE(singleton, firstLoader) << "the destroyed loader left the singleton registry";
     EXPECT_EQ(Count("A"), 1) << "the scene is not loaded yet";

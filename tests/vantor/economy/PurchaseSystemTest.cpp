@@ -178,7 +178,8 @@ TEST_F(PurchaseSystemTest, ProvidersAreAskedByAscendingPriority)
 
 TEST_F(PurchaseSystemTest, WithoutItsTableTheSystemFails)
 {
-    purchasableTable = "[";
+    // One entry that does not read makes the table unreadable, as a text that is no JSON would.
+    purchasableTable = R"([{"id":"a"},{"id":"b","cost":{"$type":"Vantor.NoSuchCost"}}])";
     folder.Write("package/resources/StaticData/Purchasables.json", purchasableTable);
     Start();
     Add<LocalAssetLoader>();

@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "vantor/economy/EconomyFixture.h"
 #include "vantor/time/TimeSystem.h"
+#include "vantor/ui/ImagesFixture.h"
 
 namespace
 {
@@ -212,6 +213,35 @@ TEST_F(MailSystemTest, EmptyEntriesLeaveACompactRecord)
         EXPECT_FALSE(json.contains(member)) << member;
     EXPECT_EQ(json.at("isUserClaimable"), false);
     EXPECT_EQ(json.at("mailFormat"), "1.0.0");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MailSystemTest, ALettersImagesArriveLaterAndAreKept)
+{
+    folder.Write("package/resources/mail/banner.png", VantorTesting::Png());
+    StartMail();
+    const auto letter = MailLetter::FromJson(Base::ParseJson(R"({"textureURLs":{"banner":"asset://mail/banner",
+        "empty":""}})"));
+    std::vector<std::shared_ptr<Runtime::Sprite>> answers;
+    const auto keep = [&](std::shared_ptr<Runtime::Sprite> sprite) { answers.push_back(std::move(sprite)); };
+    letter->RequestSprite("banner", keep);
+    EXPECT_TRUE(answers.empty());
+    for (int frame = 0; frame < 10 && answers.empty(); ++frame)
+        Frames(1);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0]);
+    letter->RequestSprite("banner", keep);
+    ASSERT_EQ(answers.size(), 2u) << "a kept image comes at once";
+    EXPECT_EQ(answers[1], answers[0]);
+    letter->RequestSprite("empty", keep);
+    letter->RequestSprite("missing", keep);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_FALSE(answers[2]);
+    EXPECT_FALSE(answers[3]);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "vantor/assets/SystemFixture.h"
 #include "vantor/save/PersistentData.h"
+#include "vantor/save/SaveSystem.h"
 #include "vantor/time/DateTimeTools.h"
 
 namespace
@@ -51,6 +52,28 @@ TEST_F(ContinuousTimeTrackerTest, UnreadableValuesLoadAsZeroAndTheLongSpanFormRe
     EXPECT_EQ(tracker->InGameTimeToday(), TimeSpan{});
     EXPECT_EQ(tracker->UniqueDaysPlayed(), 0);
     EXPECT_EQ(tracker->LastDatePlayed(), DateTime{});
+}
+
+TEST_F(ContinuousTimeTrackerTest, TheSaveSystemFindsItInTheSceneAndTheNextRunReadsItBack)
+{
+    Start();
+    const auto tracker = Add<ContinuousTimeTracker>();
+    const auto saves = Add<SaveSystem>();
+    Frames(8);
+    ASSERT_EQ(saves->systemStatus(), SystemStatus::ready);
+    EXPECT_TRUE(saves->Save("test"));
+    const auto played = tracker->InGameTime();
+    EXPECT_GT(played, TimeSpan{});
+
+    application->GetWorld().Shutdown();
+    application.reset();
+    Messenger::RemoveAllObservers();
+    Start();
+    const auto next = Add<ContinuousTimeTracker>();
+    Add<SaveSystem>();
+    Frames(4);
+    EXPECT_GE(next->InGameTime(), played) << "loaded from the file the first run wrote";
+    EXPECT_EQ(next->UniqueDaysPlayed(), 1);
 }
 
 } // namespace

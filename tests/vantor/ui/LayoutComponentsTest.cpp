@@ -60,6 +60,15 @@ TEST_F(SafeAreaTest, InsetsComeInTheCanvasUnitsAndNeverBelowTheLeast)
     }
 }
 
+TEST_F(SafeAreaTest, ACalculatorBringsItsCanvas)
+{
+    StartUi();
+    const auto object = World().CreateObject("Safe");
+    object->AddComponent<SafeAreaCalculator>();
+    EXPECT_TRUE(object->GetComponent<Runtime::Canvas>());
+    EXPECT_EQ(Runtime::RectTransform::Of(*object)->rect().Size(), glm::vec2(1080, 1920));
+}
+
 TEST_F(SafeAreaTest, ItCalculatesAgainASecondLater)
 {
     const auto calculator = StartCalculator();

@@ -1,5 +1,6 @@
 #include "runtime/device/DeviceServices.h"
 #include "runtime/io/Input.h"
+#include "runtime/io/InputScript.h"
 #include "runtime/ui/RichTextLabel.h"
 #include "runtime/ui/Text.h"
 #include "vantor/text/LocalizationSystem.h"
@@ -130,17 +131,41 @@ TEST_F(TextLabelsTest, AClickOpensTheLinkUnderThePointer)
     Frames(1);
     EXPECT_EQ(decorator->label.Get(), label.get());
 
-    Runtime::Input::PointerDown({10, 20});
-    decorator->OnPointerClick();
-    EXPECT_TRUE(Runtime::DeviceServices::OpenedURLs().empty()) << "no link under the pointer";
-    Runtime::Input::PointerMove({90, 20});
-    decorator->OnPointerClick();
-    Runtime::Input::PointerMove({210, 20});
-    decorator->OnPointerClick();
+    // Press and release in turn: on no link, on each link, and a press that is released off the label.
+    auto input = Runtime::InputScript::Parse(R"({"frame":2,"pointer":"down","x":10,"y":20}
+{"frame":3,"pointer":"up","x":10,"y":20}
+{"frame":4,"pointer":"down","x":90,"y":20}
+{"frame":5,"pointer":"up","x":90,"y":20}
+{"frame":6,"pointer":"down","x":210,"y":20}
+{"frame":7,"pointer":"up","x":210,"y":20}
+{"frame":8,"pointer":"down","x":90,"y":20}
+{"frame":9,"pointer":"up","x":300,"y":500})",
+                                             "input");
+    for (int frame = 2; frame <= 9; ++frame)
+        application->RunFrame(0.25, &input);
     const auto& opened = Runtime::DeviceServices::OpenedURLs();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "https://plain.example") << "no web view here, so the platform's viewer";
     EXPECT_EQ(opened[1], "https://fallback.example");
+}
+
+TEST_F(TextLabelsTest, TheDecoratorKeepsTheCameraOfACanvasThatIsNoOverlay)
+{
+    StartUi();
+    const auto camera = World().CreateObject("Camera")->AddComponent<Runtime::Camera>();
+    canvas->worldCamera = camera;
+    const auto overlay = Rect("overlay", *canvasObject)->Owner().AddComponent<RichTextHyperlinkDecorator>();
+    Frames(1);
+    EXPECT_FALSE(overlay->camera.Get());
+
+    const auto second = World().CreateObject("Second canvas");
+    const auto cameraCanvas = second->AddComponent<Runtime::Canvas>([&](Runtime::Canvas& canvas) {
+        canvas.renderMode = Runtime::Canvas::RenderMode::ScreenSpaceCamera;
+        canvas.worldCamera = camera;
+    });
+    const auto decorator = Rect("label", *second)->Owner().AddComponent<RichTextHyperlinkDecorator>();
+    Frames(1);
+    EXPECT_EQ(decorator->camera.Get(), camera.get());
 }
 
 TEST_F(TextLabelsTest, DestroyAllChildrenTakesEffectAtTheEndOfTheFrame)

@@ -7,19 +7,16 @@ local FROM = {x = -4, y = 0, z = 0}
 local TO = {x = 4, y = 0, z = 0}
 local unit = nil
 
-local function point(p)
-    return string.format("(%.1f, %.1f)", p.x, p.z)
+local function tenths(v)
+    local rounded = math.floor(v * 10 + 0.5) / 10
+    if rounded == 0 then
+        rounded = 0 -- not "-0.0"
+    end
+    return string.format("%.1f", rounded)
 end
 
--- The unit's mover, when the scripts can reach the components of a scene object in this build.
-local function findUnit()
-    local ok, found = pcall(function()
-        return H.GetObjByName("unit"):GetComponent("PathAgentController")
-    end)
-    if ok then
-        return found
-    end
-    return nil
+local function point(p)
+    return "(" .. tenths(p.x) .. ", " .. tenths(p.z) .. ")"
 end
 
 function Walk.Start(say)
@@ -32,12 +29,8 @@ function Walk.Start(say)
     local straight = H.GetCanMoveMaxDistancePosition(FROM, {x = -5, y = 0, z = 0}, 9, 9, 0.5, -9, -9)
     say("walking straight at the rock, a unit stops at " .. point(straight))
 
-    unit = findUnit()
-    if unit == nil then
-        say("the unit's mover is out of the scripts' reach in this build, so it stays where it is")
-        return
-    end
-    unit:SetSpeed(6)
+    unit = H.GetObjByName("unit"):GetComponent("PathAgentController")
+    unit:SetSpeed(10)
     unit:SetRadius(0.5)
     unit:SetObjectData(1, 1, 1)
     unit:SearchPath(TO)
@@ -50,6 +43,14 @@ function Walk.Report(say)
     local agent = unit.pathAgent
     if agent.reachedEndOfPath then
         say("the unit has arrived at " .. point(agent.position))
+        -- The neighbour query's point lies on the ground plane: its x and y are the ground's x and z.
+        local objects = CorvaneEngine.Facade.SharedInstance().ObjectManager
+        local near = objects:GetRVONearestList({x = TO.x, y = TO.z, z = 0}, 0, 1, -1, {1}, nil)
+        local ids = {}
+        for i, found in ipairs(near) do
+            ids[i] = found.objectID
+        end
+        say("units of camp 1 within 1 m of the goal: " .. table.concat(ids, ", "))
     else
         say("the unit walks, now at " .. point(agent.position))
     end

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Vantor
+{
+
+/// The consent systems and the pop-up, for scene data.
+void RegisterConsentTypes();
+
+} // namespace Vantor
