@@ -3,12 +3,12 @@
 
 #include "base/Zip.h"
 #include "bindings/Bindings.h"
+#include "bindings/Modules.h"
 #include "corvane/EngineFixture.h"
 #include "game/managers/GameManagers.h"
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/graphics/Renderer.h"
 #include "runtime/physics/Collider.h"
-#include "runtime/types/RuntimeTypes.h"
 #include "script/State.h"
 
 namespace
@@ -20,7 +20,7 @@ struct WorldScript : Testing::Engine
 
     WorldScript()
     {
-        Runtime::RegisterTypes();
+        Bindings::RegisterModules();
         Bindings::BindAll(lua);
     }
 
@@ -206,4 +206,33 @@ TEST_F(WorldScript, TemplatesGiveTheirBundleBackEvenWhenTheFunctionRaises)
         Frame();
     EXPECT_EQ(lua.Run<int>("return heard", "heard"), 1);
     EXPECT_EQ(resources->ReferenceCount("units"), 0);
+}
+
+TEST_F(WorldScript, DrivesTheGamesCameraAndPresentationComponents)
+{
+    Boot();
+    facade->RemoveManager(CorvaneEngine::Constant::OBJECT_MANAGER);
+    facade->RegisterManager<Game::GameObjectManager>(CorvaneEngine::Constant::OBJECT_MANAGER);
+    Frame();
+    EXPECT_EQ(Run("local objects = CorvaneEngine.Facade.SharedInstance().ObjectManager\n"
+                  "objects:SetCameraFieldView(50)\n"
+                  "local unit = Runtime.SceneObject.Create('unit')\n"
+                  "local sprite = unit:AddComponent('SpriteRenderer')\n"
+                  "objects:ChangeSpriteSize(unit, 2, 3)\n"
+                  "objects:ChangeAllLayer(unit, 9)\n"
+                  "local ring = unit:AddComponent('SkillRangeIndicator')\n"
+                  "ring:Show(90, 3)\n"
+                  "local hurt = unit:AddComponent('HurtEffect')\n"
+                  "hurt:InitEffect(2)\n"
+                  "hurt:StartEffect()\n"
+                  "local scroll = unit:AddComponent('UVmove_tile')\n"
+                  "scroll.m_SpeedU = 1\n"
+                  "local step = objects:CameraPositionSmoothDamp({x = 0, y = 0, z = 0}, {x = 1, y = 0, z = 0}, 0.3)\n"
+                  "return string.format('%g %g %d %g %s %s %s', objects.MainCameraComponent.fieldOfView, "
+                  "sprite.size.y, unit.layer, unit.transform.localScale.x,\n"
+                  "    tostring(hurt.isDo), tostring(step.x > 0 and step.x < 1), tostring(scroll.Tile))"),
+              "50 3 9 3 true true true");
+    EXPECT_NE(Attempt("CorvaneEngine.Facade.SharedInstance().ObjectManager:SetCameraSize('big', 1, 1)")
+                  .find("__ObjectManager:SetCameraSize"),
+              std::string::npos);
 }
