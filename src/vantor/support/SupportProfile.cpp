@@ -62,7 +62,17 @@ std::shared_ptr<SupportProfile> SupportProfile::DeserializeXml(std::string_view 
 {
     try
     {
-        return XmlSerializer::DeserializeObject<SupportProfile>(xml, TAG);
+        // As the framework's XML facade reads, but keeping comments: support staff's notes travel with the actions.
+        pugi::xml_document document;
+        const auto result = document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments,
+                                                 pugi::encoding_utf8);
+        if (!result)
+            throw Base::FormatError(std::string("The XML text is not well formed: ") + result.description() +
+                                    " at offset " + std::to_string(result.offset));
+        for (const auto& node : document.children())
+            if (node.type() == pugi::node_element && XmlSerializer::NameEquals(node, TAG))
+                return std::make_shared<SupportProfile>(node);
+        return nullptr;
     }
     catch (const std::exception& error)
     {
