@@ -2,6 +2,8 @@
 #include "vantor/cloud/CloudScriptDataStore.h"
 #include "vantor/cloud/PlayerDataDataStore.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -180,8 +182,9 @@ TEST_F(CloudSave, RepliesThatArriveAfterTheirOwnerIsGoneAreHarmless)
     World().Destroy(support->Owner());
     World().Destroy(save->Owner());
     ASSERT_TRUE(RunUntilAnswered());
-    EXPECT_EQ(heard.size(), 4u);
-    EXPECT_EQ(heard[0], "no mail") << "no system to read the letters";
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"claim", "no mail", "no profile", "save"}))
+        << "every callback ends once; the letters have no system left to be read by";
 }
 
 } // namespace
