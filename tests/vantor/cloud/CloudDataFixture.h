@@ -43,6 +43,20 @@ public:
     std::int64_t Loaded(const char* key) const { return loaded ? loaded->LoadObject<std::int64_t>(key, -1) : -1; }
 };
 
+/// Grants nothing itself: the award service's `Awarded` tells the tests what was granted. It raises for the kind
+/// "broken", as a faulty game handler would.
+class QuietHandler : public Vantor::BaseAwardableHandler
+{
+public:
+    using BaseAwardableHandler::BaseAwardableHandler;
+    void Award(const Vantor::Awardable& item, const Vantor::AwardContext&) override
+    {
+        if (item.kind == Vantor::HashedString("broken"))
+            throw Base::InvalidStateError("The handler of broken things broke");
+    }
+    double GetAmountOwned(const Vantor::Awardable&) const override { return 0; }
+};
+
 /// Devices that play the game against the back end: the login, the save system waiting for the player cloud data,
 /// the mailbox, the award service and, on request, the player support with its givers and a purchase system.
 class CloudDataFixture : public CloudFixture
@@ -74,6 +88,8 @@ protected:
         loader = Add<Vantor::SystemLoader>();
         awarder = std::make_shared<Vantor::AwardableService>();
         Vantor::ServiceProvider::DefaultProvider()->AddService<Vantor::IAwarder>(awarder);
+        for (const auto* kind : {"coins", "gem", "broken"})
+            awarder->AddHandler(std::make_shared<QuietHandler>(Vantor::HashedString(kind)));
         awarded = awarder->Awarded().Connect(
             [this](const std::vector<Vantor::Awardable>& items, const std::optional<std::string>& reason,
                    const std::optional<std::string>& source, const std::optional<std::string>& transaction) {
