@@ -82,7 +82,8 @@ TEST_F(CloudMail, AServerLetterIsGrantedOnceAfterTheBackEndConfirmsItsClaim)
                         "[PlayerCloudDataSystem] Encountered PlayFab error.\n(JavascriptException, no such letter)\n"));
     EndRun();
 
-    // The claimed letter is still listed by nobody; the other arrives again and is claimable.
+    // Listed again by the back end, the claimed letter is refused by the mailbox; the other arrives again.
+    backEnd.SetReadOnlyData(account, "mail", "[" + Letter(FIRST, "coins") + "," + Letter(SECOND, "gem") + "]");
     StartGame("A", "phone");
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_FALSE(mail->FindLetterWithGUID(FIRST));
