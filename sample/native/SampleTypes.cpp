@@ -1,6 +1,7 @@
 #include "native/SampleTypes.h"
 
 #include "native/EconomySample.h"
+#include "native/SampleMailbox.h"
 #include "native/SaveReport.h"
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/save/IPersistentDataSource.h"
@@ -15,6 +16,7 @@ void RegisterTypes()
         return;
     registry.Register<SaveReport, Vantor::BaseBehaviour, Vantor::IPersistentDataSource>("Sample");
     RegisterEconomyTypes();
+    registry.Register<SampleMailbox, Vantor::BaseBehaviour>("Sample");
 }
 
 } // namespace Sample
