@@ -3,6 +3,7 @@
 #include "native/AnalyticsReport.h"
 #include "native/ConsentReport.h"
 #include "native/EconomySample.h"
+#include "native/SampleMailbox.h"
 #include "native/SaveReport.h"
 #include "runtime/types/TypeRegistry.h"
 #include "vantor/save/IPersistentDataSource.h"
@@ -19,6 +20,7 @@ void RegisterTypes()
     RegisterEconomyTypes();
     registry.Register<AnalyticsReport, Vantor::BaseBehaviour>("Sample");
     registry.Register<ConsentReport, Vantor::BaseBehaviour>("Sample");
+    registry.Register<SampleMailbox, Vantor::BaseBehaviour>("Sample");
 }
 
 } // namespace Sample

@@ -17,6 +17,7 @@
 #include "vantor/reflection/ImportMarks.h"
 #include "vantor/reflection/TypeImporter.h"
 #include "vantor/save/SaveTypes.h"
+#include "vantor/support/SupportTypes.h"
 #include "vantor/tags/SceneObjectTag.h"
 #include "vantor/text/CultureSetter.h"
 #include "vantor/text/LocalizationSystem.h"
@@ -58,6 +59,7 @@ void RegisterMoreTypes()
     RegisterEconomyTypes();
     RegisterUiTypes();
     RegisterCloudTypes();
+    RegisterSupportTypes();
     RegisterAnalyticsTypes();
     RegisterConsentTypes();
 }

@@ -5,6 +5,8 @@
 #include "vantor/cloud/DefaultCloudConflictResolver.h"
 #include "vantor/cloud/PlayFabConnectionValidator.h"
 #include "vantor/cloud/PlayFabTimeProvider.h"
+#include "vantor/cloud/PlayerCloudDataSystem.h"
+#include "vantor/cloud/TitleCloudDataSystem.h"
 
 namespace Vantor
 {
@@ -16,6 +18,8 @@ void RegisterCloudTypes()
     registry.Register<DefaultCloudConflictResolver, BaseBehaviour>("Vantor");
     registry.Register<PlayFabConnectionValidator, BaseBehaviour>("Vantor");
     registry.Register<PlayFabTimeProvider, BaseBehaviour>("Vantor");
+    PlayerCloudDataSystem::RegisterType();
+    TitleCloudDataSystem::RegisterType();
 }
 
 } // namespace Vantor

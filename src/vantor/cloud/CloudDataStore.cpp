@@ -1,0 +1,78 @@
+#include "vantor/cloud/CloudDataStore.h"
+
+#include "base/Errors.h"
+#include "runtime/io/Log.h"
+
+namespace Vantor
+{
+
+std::string CloudDataStore::StoreName() const
+{
+    return Base::ClassName(typeid(*this));
+}
+
+void CloudDataStore::HandlePlayFabError(const Services::PlayFabError& error, const CloudDataCallback& callback)
+{
+    // The text names the system that asked, as the support staff's log readers know it.
+    Runtime::Log::Error("[PlayerCloudDataSystem] Encountered PlayFab error.\n" + error.GenerateErrorReport());
+    if (callback)
+        callback(false);
+}
+
+void CloudDataStore::StoreEncodedData(const std::string& /*encodedData*/)
+{
+    throw Base::NotSupportedError(StoreName() + " does not store encoded data");
+}
+
+std::optional<std::string> CloudDataStore::GetEncodedData()
+{
+    throw Base::NotSupportedError(StoreName() + " does not keep encoded data");
+}
+
+void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
+                                           const std::optional<std::string>& mainEntry,
+                                           const CloudDataCallback& callback)
+{
+    storedData = RecombineIntoPersistentData(entries, mainEntry);
+    Runtime::Log::Info("[" + StoreName() + "] Successfully downloaded cloud data");
+    if (callback)
+        callback(true);
+}
+
+std::shared_ptr<PersistentData>
+CloudDataStore::RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources,
+                                            const std::optional<std::string>& mainEntry)
+{
+    std::shared_ptr<PersistentData> result;
+    for (const auto& [key, text] : saveSplitSources)
+    {
+        const auto data = UnpackageAndDeserialize(text);
+        if (!data)
+        {
+            if (mainEntry && key == *mainEntry)
+            {
+                Runtime::Log::Error("[" + StoreName() + "] The cloud entry \"" + key +
+                                    "\" cannot be read, so there is no usable cloud copy");
+                return nullptr;
+            }
+            continue;
+        }
+        if (!result)
+            result = std::make_shared<PersistentData>();
+        RecombinePersistentData(*result, *data);
+    }
+    return result;
+}
+
+void CloudDataStore::RecombinePersistentData(PersistentData& persistentData, const PersistentData& data)
+{
+    for (const auto& [key, value] : data)
+    {
+        if (persistentData.Contains(key) && key != PersistentData::COMMON_KEY_SAVE_GUID)
+            Runtime::Log::Error("[" + StoreName() + "] The loaded data already has the key \"" + key.ToString() +
+                                "\". Possible data loss.");
+        persistentData.Set(key, value);
+    }
+}
+
+} // namespace Vantor

@@ -1,0 +1,108 @@
+#include "vantor/support/PlayerSupportSystem.h"
+
+#include "runtime/io/Log.h"
+#include "services/playfab/PlayFabSettings.h"
+#include "vantor/core/BaseBehaviour.h"
+#include "vantor/save/SaveSupportLink.h"
+#include "vantor/systems/LoadableSystemTypes.h"
+
+namespace Vantor
+{
+
+namespace
+{
+
+const HashedString MESSAGE_GAME_SAVED{"saveDataSaved"};
+
+std::optional<std::string> CurrentAccount()
+{
+    return Services::PlayFabSettings::staticPlayer.PlayFabId();
+}
+
+} // namespace
+
+void PlayerSupportSystem::RegisterType()
+{
+    LoadableSystemTypes::Register<PlayerSupportSystem, BaseBehaviour>();
+}
+
+void PlayerSupportSystem::InitializeSystem()
+{
+    const auto provider = profileProvider();
+    if (!provider)
+    {
+        Runtime::Log::Error("[PlayerSupportSystem] The profile provider is null");
+        SetSystemStatus(SystemStatus::failed);
+        return;
+    }
+    SaveSupportLink::Get().currentProfile = []() -> std::shared_ptr<ISaveSupportProfile> {
+        const auto system = instance();
+        return system && exists() ? system->supportProfile() : nullptr;
+    };
+    Messenger::RegisterObserver(MESSAGE_GAME_SAVED, *this, [this] { OnGameSaved(); });
+    std::weak_ptr<Base::Object> weak = shared_from_this();
+    provider->GetSupportProfile([weak, this](std::shared_ptr<IPlayerSupportProfile> profile) {
+        if (const auto self = weak.lock(); self && self->IsAlive())
+            OnSupportProfileDownloaded(std::move(profile));
+    });
+}
+
+void PlayerSupportSystem::OnSupportProfileDownloaded(std::shared_ptr<IPlayerSupportProfile> profile)
+{
+    Runtime::Log::Info(profile ? "[PlayerSupportSystem] Successfully downloaded the player's support profile"
+                               : "[PlayerSupportSystem] The player does not have a support profile");
+    m_supportProfile = std::move(profile);
+    m_profileAccount = CurrentAccount();
+    SetSystemStatus(SystemStatus::ready);
+}
+
+void PlayerSupportSystem::UploadSupportProfileIfDirty(std::function<void(bool)> callback)
+{
+    const auto provider = profileProvider();
+    if (!m_supportProfile || !m_supportProfile->isDirty() || !provider)
+    {
+        if (callback)
+            callback(true);
+        return;
+    }
+    if (CurrentAccount() != m_profileAccount)
+    {
+        // Another account's profile would hand that player this one's support actions.
+        Runtime::Log::Error("[PlayerSupportSystem] The support profile belongs to another account and is not uploaded");
+        if (callback)
+            callback(false);
+        return;
+    }
+    std::weak_ptr<Base::Object> weak = shared_from_this();
+    const auto sent = m_supportProfile;
+    const auto revision = sent->revision();
+    provider->SetSupportProfile(sent, [weak, this, sent, revision, callback](bool successful) {
+        if (const auto self = weak.lock(); self && self->IsAlive())
+            OnSupportProfileUploaded(successful, sent, revision);
+        if (callback)
+            callback(successful);
+    });
+}
+
+void PlayerSupportSystem::OnSupportProfileUploaded(bool successful, const std::shared_ptr<IPlayerSupportProfile>& sent,
+                                                   std::uint64_t sentRevision)
+{
+    if (!successful)
+    {
+        Runtime::Log::Error("[PlayerSupportSystem] Failed to upload the player's support profile");
+        return;
+    }
+    // A change made while the upload was under way is not on the back end yet: the profile stays dirty for the
+    // next save.
+    if (sent == m_supportProfile && sent->revision() == sentRevision)
+        sent->ClearDirty();
+    Runtime::Log::Info("[PlayerSupportSystem] Successfully uploaded the player's support profile");
+}
+
+void PlayerSupportSystem::OnGameSaved()
+{
+    if (uploadSupportProfileOnSave)
+        UploadSupportProfileIfDirty(nullptr);
+}
+
+} // namespace Vantor
