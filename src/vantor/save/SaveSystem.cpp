@@ -352,7 +352,8 @@ std::shared_ptr<PersistentData> SaveSystem::GetPersistentDataToUse()
         const HashedString property(saveBehaviourSupportProperty);
         const auto behaviour = ReadBehaviour(profile->GetProperty(property));
         Runtime::Log::Info(std::string("[SaveSystem] The player's support profile has the save behaviour `") +
-                           boost::describe::enum_to_string(behaviour, "default") + "`");
+                           Detail::DescribedEnumeratorName(boost::describe::enum_to_string(behaviour, "default")) +
+                           "`");
         if (behaviour == SaveBehaviour::clearSave)
         {
             profile->ConsumeProperty(property);

@@ -1,5 +1,7 @@
 #include "vantor/time/TimeWindow.h"
 
+#include "base/TextFormat.h"
+#include "runtime/io/Log.h"
 #include "vantor/reflection/TypeActivator.h"
 #include "vantor/time/DateTimeTools.h"
 
@@ -74,12 +76,18 @@ bool TimeWindow::IsTimeValid(Base::DateTime time)
 std::optional<Base::DateTime> TimeWindow::GetNextValidTime(Base::DateTime time)
 {
     const auto limit = DateTimeTools::Add(time, SearchLimit);
-    while (time < limit)
+    for (int step = 0; time < limit; ++step)
     {
         if (IsTimeValid(time))
             return time;
         if (m_hasUnmadeRule)
             return std::nullopt;
+        if (step == MaxSearchSteps)
+        {
+            Runtime::Log::Warning("[TimeWindow] Stopped looking for the next valid time after " +
+                                  std::to_string(MaxSearchSteps) + " steps, at " + Base::ToText(time));
+            return std::nullopt;
+        }
         std::optional<Base::DateTime> latest;
         for (const auto& rule : std::vector(m_rules))
             if (const auto next = rule->GetNextValidTime(time, *this); next && *next > time)

@@ -32,6 +32,9 @@ public:
     using EvaluatedDateSet = Base::Event<TimeWindow&, Base::DateTime>;
     /// How far ahead `GetNextValidTime` looks.
     static constexpr Base::TimeSpan SearchLimit{365 * Base::TimeSpan::TicksPerDay};
+    /// How many times `GetNextValidTime` asks its rules at most. Rules that step by seconds or ticks would otherwise
+    /// keep the search going for hours; windows of sane rules need a few steps per opening of their rules.
+    static constexpr int MaxSearchSteps = 100'000;
 
     explicit TimeWindow(std::vector<std::shared_ptr<ITimeWindowRule>> rules);
     TimeWindow(std::optional<Base::DateTime> evaluatedDate, std::vector<std::shared_ptr<ITimeWindowRule>> rules);

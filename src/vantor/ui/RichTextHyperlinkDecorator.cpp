@@ -39,6 +39,9 @@ void RichTextHyperlinkDecorator::Reset()
 
 void RichTextHyperlinkDecorator::Awake()
 {
+    // The label it works on comes with it.
+    if (!Owner().GetComponent<Runtime::RichTextLabel>())
+        Owner().AddComponent<Runtime::RichTextLabel>();
     if (!label.Get())
         Reset();
 }

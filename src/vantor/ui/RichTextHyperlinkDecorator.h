@@ -16,7 +16,7 @@ namespace Vantor
 /// Opens the link under a click on its rich-text label. A link's id is an address, or pairs of platform name and
 /// address joined by '|' ("Android|market://...|iOS|itms://...||https://..."), of which the running platform's entry
 /// is opened when the device can open it, else the "fallback" one (an empty name). A plain address goes to the
-/// device's web view, else to the platform's viewer.
+/// device's web view, else to the platform's viewer. It brings a rich-text label to its object when there is none.
 class RichTextHyperlinkDecorator : public BaseBehaviour, public Runtime::IPointerClickHandler
 {
 public:

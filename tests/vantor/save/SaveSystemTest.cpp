@@ -307,6 +307,14 @@ TEST_F(SaveSystemTest, TheSupportProfileForcesTheChoiceOnceWhenBothCopiesHoldDat
         EXPECT_EQ(profile->value.IsNone(), test.consumed) << test.behaviour;
         EndRun();
     }
+
+    // A profile without the property has the default behaviour, logged by its name.
+    profile->value = Base::Value();
+    folder.Write("home/files/saveData.dat", Copy(10, 5));
+    Run();
+    EXPECT_EQ(source->coins, 10);
+    EXPECT_TRUE(log.Has(LogType::Info, "[SaveSystem] The player's support profile has the save behaviour `default`"));
+    EXPECT_FALSE(log.Has(LogType::Info, "`default_`"));
     SaveSupportLink::Get().currentProfile = nullptr;
 }
 

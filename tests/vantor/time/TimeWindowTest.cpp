@@ -122,6 +122,34 @@ TEST_F(TimeWindowTest, RulesThatNeverMeetWithinAYearGiveNoNextValidTime)
     EXPECT_EQ(apart.GetNextValidTime(Utc(2023, 12, 1)), std::nullopt);
 }
 
+TEST_F(TimeWindowTest, TheSearchForTheNextValidTimeEndsOnRulesThatStepByTicks)
+{
+    // A rule that only ever offers the next tick; it refuses to be asked past any bound the search should keep.
+    struct Creeping : ITimeWindowRule
+    {
+        int asked = 0;
+        bool IsTimeValid(DateTime, TimeWindow&) override { return false; }
+        std::optional<DateTime> GetNextValidTime(DateTime time, TimeWindow&) override
+        {
+            if (++asked > 10 * TimeWindow::MaxSearchSteps)
+                throw std::runtime_error("the search does not end");
+            return time + TimeSpan{1};
+        }
+        std::optional<DateTime> GetNextInvalidTime(DateTime, TimeWindow&) override { return std::nullopt; }
+        std::string GetArguments() const override { return {}; }
+    };
+    const auto creeping = std::make_shared<Creeping>();
+    TimeWindow endless(std::vector<std::shared_ptr<ITimeWindowRule>>{creeping});
+    EXPECT_EQ(endless.GetNextValidTime(Utc(2024, 1, 1)), std::nullopt);
+    EXPECT_LE(creeping->asked, TimeWindow::MaxSearchSteps);
+    EXPECT_TRUE(log.Has(LogType::Warning, "[TimeWindow] Stopped looking for the next valid time"));
+
+    // Two one-tick cycles out of phase never hold together; each step of the search moves one tick.
+    TimeWindow window(Models{{"CyclingAbsolute", "01/01/2024 00:00:00, 00:00:00.0000001, 00:00:00.0000001"},
+                             {"CyclingAbsolute", "12/31/2023 23:59:59.9999999, 00:00:00.0000001, 00:00:00.0000001"}});
+    EXPECT_EQ(window.GetNextValidTime(Utc(2024, 1, 1)), std::nullopt);
+}
+
 TEST_F(TimeWindowTest, ARuleThatCouldNotBeMadeKeepsTheWindowShut)
 {
     struct Case

@@ -157,6 +157,9 @@ TEST_F(TextLabelsTest, TheDecoratorKeepsTheCameraOfACanvasThatIsNoOverlay)
     const auto overlay = Rect("overlay", *canvasObject)->Owner().AddComponent<RichTextHyperlinkDecorator>();
     Frames(1);
     EXPECT_FALSE(overlay->camera.Get());
+    const auto brought = overlay->Owner().GetComponent<Runtime::RichTextLabel>();
+    ASSERT_TRUE(brought) << "a decorator brings the label it works on";
+    EXPECT_EQ(overlay->label.Get(), brought.get());
 
     const auto second = World().CreateObject("Second canvas");
     const auto cameraCanvas = second->AddComponent<Runtime::Canvas>([&](Runtime::Canvas& canvas) {
