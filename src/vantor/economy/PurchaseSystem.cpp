@@ -18,6 +18,7 @@
 #include <boost/json.hpp>
 
 #include <unordered_set>
+#include <utility>
 
 namespace Vantor
 {
@@ -232,7 +233,16 @@ void PurchaseSystem::StartPurchase(const std::shared_ptr<PurchaseRequest>& reque
             ReleaseIfCurrent(request);
     });
     const auto weak = std::weak_ptr(std::static_pointer_cast<PurchaseSystem>(Base::Share<Runtime::Component>(*this)));
-    processor->ProcessPurchase(request, [weak, request](const std::shared_ptr<PurchaseResult>& result) {
+    // One answer a purchase: a processor or an ad network that reports the same outcome again grants nothing more.
+    auto answered = std::make_shared<bool>(false);
+    processor->ProcessPurchase(request, [weak, request, answered](const std::shared_ptr<PurchaseResult>& result) {
+        if (std::exchange(*answered, true))
+        {
+            Runtime::Log::Error(Base::Format("[PurchaseSystem] The purchase of \"{0}\" was answered again; the "
+                                             "answer is ignored",
+                                             request->purchasable ? request->purchasable->id.ToString() : ""));
+            return;
+        }
         if (const auto system = weak.lock())
             system->Complete(request, result);
     });

@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -283,10 +284,17 @@ std::shared_ptr<RepeatingAwardableGroup> RepeatingAwardableGroup::FromJson(const
         group->cycleDuration = value->to_number<double>();
     if (const auto* value = number("cycleElapsed"))
         group->cycleElapsed = value->to_number<double>();
-    if (const auto* value = number("cyclesRemaining"))
-        group->cyclesRemaining = static_cast<std::int32_t>(value->to_number<double>());
-    if (const auto* value = number("maxCyclesDuringPayout"))
-        group->maxCyclesDuringPayout = static_cast<std::int32_t>(value->to_number<double>());
+    const auto count = [&](const char* name, std::int32_t& into) {
+        const auto* value = number(name);
+        if (!value)
+            return;
+        const double read = value->to_number<double>();
+        if (!(read >= INT32_MIN && read <= INT32_MAX))
+            throw Base::FormatError(std::string("\"") + name + "\" is not a 32-bit integer");
+        into = static_cast<std::int32_t>(read);
+    };
+    count("cyclesRemaining", group->cyclesRemaining);
+    count("maxCyclesDuringPayout", group->maxCyclesDuringPayout);
     if (const auto* lost = object->if_contains("exceededCyclesAreLost"); lost && lost->is_bool())
         group->exceededCyclesAreLost = lost->as_bool();
     return group;

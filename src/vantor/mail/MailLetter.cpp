@@ -222,7 +222,7 @@ void BasicMailLetter::Claim(ClaimCallback callback)
     const bool live = mail && MailSystem::exists();
     bool claimed = false;
     // A letter is granted once: not after it was deleted, nor again from inside its own award.
-    if (!m_claiming && !(live && mail->IsDeleted(guid)) && isUserClaimable())
+    if (!m_claiming && !m_claimed && !(live && mail->IsDeleted(guid)) && isUserClaimable())
         if (const auto awarder = ServiceProvider::DefaultProvider()->TryGetService<IAwarder>())
         {
             const auto keep = weak_from_this().lock();
@@ -232,9 +232,27 @@ void BasicMailLetter::Claim(ClaimCallback callback)
                 bool& flag;
                 ~Release() { flag = false; }
             } release{m_claiming};
-            awarder->Award(*awardables, std::string("letter"), ClassName(), guid);
-            if (live)
+            // The GUID counts as deleted while the items are granted, so that a save made by a handler, or a copy
+            // of this letter claimed from inside the award, finds the letter claimed. A grant that fails gives it
+            // back.
+            const std::string id = guid;
+            const bool recorded = live && mail->deletedGUIDs.insert(id).second;
+            try
+            {
+                awarder->Award(*awardables, std::string("letter"), ClassName(), id);
+            }
+            catch (...)
+            {
+                if (recorded)
+                    mail->deletedGUIDs.erase(id);
+                throw;
+            }
+            m_claimed = true;
+            if (recorded)
+            {
+                mail->deletedGUIDs.erase(id);
                 mail->RemoveLetter(*this);
+            }
             claimed = true;
         }
     if (callback)

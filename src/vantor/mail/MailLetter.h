@@ -60,8 +60,8 @@ public:
     virtual void SetBodyText(std::optional<std::string> text) { m_bodyText = std::move(text); }
 
     /// Grants the awardables (reason "letter", source the class name, transaction the GUID) and deletes the letter;
-    /// the callback hears whether anything was granted. A letter that was deleted already, or whose claim is under
-    /// way, grants nothing and answers false.
+    /// the callback hears whether anything was granted. A letter that was claimed or deleted already, or whose claim
+    /// is under way, grants nothing and answers false.
     virtual void Claim(ClaimCallback callback);
     /// Drops empty awardables, textures and rules, and lists that are left empty.
     virtual void RemoveEmptyEntries();
@@ -89,6 +89,7 @@ private:
     std::optional<std::string> m_bodyText;
     std::shared_ptr<TimeWindow> m_timeWindow;
     bool m_claiming = false;
+    bool m_claimed = false;
 };
 
 /// A letter with images: each sprite id is fetched from its URL on first request and kept.

@@ -100,6 +100,24 @@ TEST_F(PurchaseSystemTest, AnErrorInsideAPurchaseGoesOnButFreesTheSystem)
     EXPECT_EQ(system->GetPurchasableStatistics("starter", false)->timesPurchased, 3);
 }
 
+TEST_F(PurchaseSystemTest, APurchaseAnsweredTwiceGrantsOnce)
+{
+    StartEconomy();
+    Watch();
+    system->StartPurchase(Request("video"));
+    ASSERT_EQ(videos->pending.size(), 1u);
+    const auto shown = videos->pending.front();
+    videos->Answer(true);
+    // The ad network reports the same video a second time.
+    shown->callback(std::make_shared<RewardedVideoResponse>(true, shown, SdkInfo{}));
+    EXPECT_EQ(granted, std::vector<std::string>{"gem, x1 Economy Purchase video"});
+    EXPECT_EQ(codes, std::vector<std::int32_t>{0});
+    EXPECT_EQ(messages, (std::vector<std::string>{"started video", "finished 0"}));
+    EXPECT_EQ(system->GetPurchasableStatistics("video", false)->timesPurchased, 1);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error,
+                        "[PurchaseSystem] The purchase of \"video\" was answered again; the answer is ignored"));
+}
+
 TEST_F(PurchaseSystemTest, ACallbackMayStartTheNextPurchase)
 {
     StartEconomy();

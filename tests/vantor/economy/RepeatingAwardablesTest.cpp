@@ -137,6 +137,8 @@ TEST_F(RepeatingAwardablesTest, UnknownQueriesPurchasablesAndUnusableCyclesBuild
     EXPECT_FALSE(repeating->RegisterRepeatingAwardableGroup(group));
     repeating->LoadGroups(
         Base::ParseJson(R"([null,{"id":"zero","cycleDuration":0,"cyclesRemaining":3},{"cycleDuration":5},
+        {"id":"huge","cycleDuration":5,"cyclesRemaining":1e12},
+        {"id":"uncapped","cycleDuration":5,"cyclesRemaining":3,"maxCyclesDuringPayout":-3000000000},
         {"id":"good","cycleDuration":5,"cyclesRemaining":3}])"));
     ASSERT_EQ(repeating->repeatingGroups().size(), 1u);
     EXPECT_EQ(repeating->repeatingGroups().front()->id.ToString(), "good");

@@ -1,5 +1,6 @@
 #include "vantor/mail/MailSystem.h"
 
+#include "base/Errors.h"
 #include "base/Json.h"
 #include "vantor/economy/EconomyFixture.h"
 #include "vantor/time/TimeSystem.h"
@@ -131,6 +132,55 @@ TEST_F(MailSystemTest, AClaimGrantsOnce)
     empty->Claim([&](bool claimed) { answers.push_back(claimed); });
     EXPECT_FALSE(answers.back());
     EXPECT_TRUE(mail->ContainsLetter(*empty));
+}
+
+TEST_F(MailSystemTest, AClaimCountsAsDoneWhileItsItemsAreGranted)
+{
+    StartMail();
+    const auto letter = Gift("00000000-0000-0000-0000-000000000011");
+    ASSERT_TRUE(mail->AddPersistentLetter(letter));
+    // A handler that saves the game, and a second copy of the same letter claimed from inside the award.
+    PersistentData saved;
+    std::vector<bool> answers;
+    bool inside = false;
+    gems->onAward = [&](const Awardable&) {
+        if (std::exchange(inside, true))
+            return;
+        mail->SaveData(saved);
+        Gift(letter->guid)->Claim([&](bool claimed) { answers.push_back(claimed); });
+    };
+    letter->Claim([&](bool claimed) { answers.push_back(claimed); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(granted.size(), 1u);
+    EXPECT_FALSE(mail->ContainsLetter(*letter));
+
+    // The next run loads what the handler saved: the letter is not there to claim again.
+    gems->onAward = {};
+    mail->LoadData(*PersistentData::FromJson(Base::ParseJson(Base::WriteJson(saved.ToJson()))));
+    EXPECT_FALSE(mail->ContainsLetter(*letter));
+    EXPECT_FALSE(mail->AddPersistentLetter(Gift(letter->guid)));
+
+    // A grant that fails keeps the letter, to be claimed once it can be.
+    const auto next = Gift("00000000-0000-0000-0000-000000000012");
+    ASSERT_TRUE(mail->AddPersistentLetter(next));
+    gems->onAward = [](const Awardable&) { throw Base::InvalidStateError("the handler failed"); };
+    EXPECT_THROW(next->Claim({}), Base::InvalidStateError);
+    EXPECT_FALSE(mail->IsDeleted(next->guid));
+    gems->onAward = {};
+    next->Claim([&](bool claimed) { answers.push_back(claimed); });
+    EXPECT_TRUE(answers.back());
+    EXPECT_TRUE(mail->IsDeleted(next->guid));
+}
+
+TEST_F(MailSystemTest, WithoutAMailSystemALetterIsClaimedOnce)
+{
+    StartEconomy();
+    const auto letter = Gift("00000000-0000-0000-0000-000000000013");
+    std::vector<bool> answers;
+    for (int i = 0; i < 2; ++i)
+        letter->Claim([&](bool claimed) { answers.push_back(claimed); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(granted.size(), 1u);
 }
 
 TEST_F(MailSystemTest, WithoutATrustedTimeALetterWithRulesIsHiddenButKept)
