@@ -1,8 +1,10 @@
+#include "game/core/GameController.h"
 #include "game/helpers/Encoder.h"
 #include "game/helpers/ExpressionHelper.h"
 #include "game/sdk/SdkManager.h"
 #include "runtime/Application.h"
 #include "runtime/animation/Animation.h"
+#include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Renderer.h"
 #include "runtime/io/Log.h"
 #include "support/Paths.h"
@@ -206,4 +208,26 @@ TEST_F(WorldHelpers, SwapsTheMatCapShadersOnTheRenderersOwnCopies)
     ExpressionHelper::SetPlayerXRayShaderName(ExpressionHelper::MAT_CAP_SHADER_NAME, "MatCap/Ghost");
     ExpressionHelper::ReplaceMatCapXRayEffectShader(unit.get());
     EXPECT_EQ(body->SharedMaterials()[0]->GetShader(), ghost);
+}
+
+TEST_F(WorldHelpers, APointerMeetsTheWorldThroughTheMainCamera)
+{
+    auto& world = application->GetWorld();
+    const auto engine = world.CreateObject("MAIN_CONTROLLER")->AddComponent<Game::Engine>();
+    glm::vec3 point{1, 2, 3};
+    EXPECT_FALSE(engine->MouseTouchedToWorld({540, 960}, point)) << "no main camera yet";
+    EXPECT_EQ(point, glm::vec3(0));
+
+    auto eye = world.CreateObject("MainCamera");
+    eye->SetTag("MainCamera");
+    eye->SetPosition({0, 10, 0});
+    eye->AddComponent<Runtime::Camera>([](Runtime::Camera& camera) {
+        camera.orthographic = true;
+        camera.orthographicSize = 5;
+    });
+    // An orthographic camera at (0, 10, 0) looking along +z: the screen's top edge is 5 above its centre.
+    ASSERT_TRUE(engine->MouseTouchedToWorld({540, 1920}, point));
+    EXPECT_NEAR(point.x, 0, 1e-4);
+    EXPECT_NEAR(point.y, 15, 1e-4);
+    EXPECT_NEAR(point.z, 0, 1e-4);
 }

@@ -14,6 +14,7 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIHandler.h"
 #include "runtime/Application.h"
+#include "runtime/graphics/Camera.h"
 #include "runtime/io/Input.h"
 #include "runtime/io/Log.h"
 #include "runtime/io/WebRequest.h"
@@ -107,11 +108,17 @@ void Engine::Prepared()
     CorvaneEngine::Archiver::Instance()->CheckExtractResource();
 }
 
-bool Engine::MouseTouchedToWorld(glm::vec2 /*mousePosition*/, glm::vec3& worldPosition) const
+bool Engine::MouseTouchedToWorld(glm::vec2 mousePosition, glm::vec3& worldPosition) const
 {
-    // This runtime has no camera that projects a screen point until the world's cameras are built.
-    worldPosition = glm::vec3(0.0f);
-    return false;
+    const auto camera = Runtime::Camera::Main(Runtime::Application::Current().GetWorld());
+    if (!camera)
+    {
+        worldPosition = glm::vec3(0.0f);
+        return false;
+    }
+    // A pointer has no depth: the point is projected at depth zero.
+    worldPosition = camera->ScreenToWorldPoint({mousePosition.x, mousePosition.y, 0.0f});
+    return true;
 }
 
 GameController::GameController() = default;
