@@ -1,6 +1,7 @@
 #include "uikit/Stage.h"
 
 #include "runtime/Application.h"
+#include "runtime/audio/AudioSource.h"
 #include "runtime/scene/SceneLoading.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ std::shared_ptr<Stage> Stage::inst()
     auto& world = Runtime::Application::Current().GetWorld();
     const auto object = world.CreateObject("Stage");
     Runtime::SceneLoading::DontDestroyOnLoad(*object);
+    object->AddComponent<Runtime::AudioSource>();
     auto stage = object->AddComponent<Stage>();
     current = stage;
     return stage;

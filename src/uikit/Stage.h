@@ -20,7 +20,8 @@ public:
 };
 
 /// The kit's own scene object, made on first use and kept across scene loads: it steps every transition and tween
-/// once a frame, with the frame's game time, in the order in which they started.
+/// once a frame, with the frame's game time, in the order in which they started. It also carries the kit's sound
+/// player, an audio source that the sound manager sends to its effects.
 class Stage : public Runtime::Component
 {
 public:

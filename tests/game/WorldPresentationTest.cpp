@@ -154,15 +154,21 @@ TEST_F(GameWorld, AHitSquashesByItsCurvesAndFlashesThroughTheShadersProperty)
         });
         EXPECT_EQ(effect->duration, 0.5f);
         effect->InitEffect(2);
+        const std::string amount = property;
+        const std::string color = amount == "_FlashAmount" ? "_FlashColor" : "_FillColor";
+        Runtime::MaterialPropertyBlock block;
+        effect->StartEffect();
+        effect->Cleanup(); // before any frame: the flash goes to 0 and its colour is left alone
+        body->GetComponent<Runtime::MeshRenderer>()->GetPropertyBlock(block);
+        EXPECT_EQ(block.GetFloat(amount), 0.0f);
+        EXPECT_EQ(block.GetColor(color), Runtime::Color(0, 0, 0, 0));
+
         effect->StartEffect();
         for (int i = 0; i < 4; ++i)
             Frame(0.25);
         ExpectNear(unit->GetTransform().localScale, {4, 1, 2});
         EXPECT_FALSE(effect->isDo);
-        Runtime::MaterialPropertyBlock block;
         body->GetComponent<Runtime::MeshRenderer>()->GetPropertyBlock(block);
-        const std::string amount = property;
-        const std::string color = amount == "_FlashAmount" ? "_FlashColor" : "_FillColor";
         EXPECT_EQ(effect->flash_att, amount);
         EXPECT_EQ(block.GetFloat(amount), 1.0f) << "clamped";
         EXPECT_EQ(block.GetColor(color), Runtime::Color(1, 0, 0, 1));

@@ -7,7 +7,9 @@
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/scene/SceneObject.h"
 #include "runtime/scene/World.h"
+#include "uikit/Stage.h"
 
 namespace CorvaneEngine
 {
@@ -327,6 +329,8 @@ void SoundManager::OnStart()
     Route(m_backgroundAudioSource_2, "Music");
     Route(m_effectAudioSource, "Effect");
     Route(m_speechAudioSource, "Speech");
+    if (const auto kitPlayer = UiKit::Stage::inst()->Owner().GetComponent<Runtime::AudioSource>())
+        Route(kitPlayer, "Effect");
 }
 
 void SoundManager::Route(const Runtime::Ref<Runtime::AudioSource>& source, const char* group)

@@ -106,7 +106,8 @@ public:
     void OnEventNotify(const std::string& eventID, const Base::Value& data) override;
 
 protected:
-    /// Routes the sources to the mixer's groups "Music", "Effect" and "Speech".
+    /// Routes the sources to the mixer's groups "Music", "Effect" and "Speech", and the UI kit's sound player to
+    /// "Effect".
     void OnStart() override;
     void OnDestroy() override;
 

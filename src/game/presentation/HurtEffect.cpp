@@ -37,13 +37,14 @@ void HurtEffect::StartEffect()
     isDo = true;
 }
 
-void HurtEffect::ApplyFlash(float amount)
+void HurtEffect::ApplyFlash(float amount, bool withColor)
 {
     const auto renderer = obj_renderer.Lock();
     if (!renderer || flash_att.empty())
         return;
     m_block.SetFloat(flash_att, amount);
-    m_block.SetColor(flash_color_att, flash_color);
+    if (withColor)
+        m_block.SetColor(flash_color_att, flash_color);
     renderer->SetPropertyBlock(m_block);
 }
 
@@ -58,7 +59,7 @@ void HurtEffect::LateUpdate()
     }
     time += static_cast<float>(GetWorld().GetClock().DeltaTime());
     Owner().GetTransform().localScale = obj_scale * glm::vec3(curve_x.Evaluate(time), curve_y.Evaluate(time), 1.0f);
-    ApplyFlash(std::clamp(curve_flash.Evaluate(time), 0.0f, 1.0f));
+    ApplyFlash(std::clamp(curve_flash.Evaluate(time), 0.0f, 1.0f), true);
 }
 
 void HurtEffect::Cleanup()
@@ -66,7 +67,7 @@ void HurtEffect::Cleanup()
     if (!obj_renderer)
         return;
     Owner().GetTransform().localScale = glm::vec3(obj_scale);
-    ApplyFlash(0.0f);
+    ApplyFlash(0.0f, false);
     time = 0.0f;
     isDo = false;
 }

@@ -26,7 +26,7 @@ public:
     /// Finds the renderer and the flash properties the first time, then starts again from the beginning; nothing
     /// without a renderer.
     void StartEffect();
-    /// Back to the base scale with no flash, and stopped.
+    /// Back to the base scale with a flash amount of 0 (its colour stays as it was), and stopped.
     void Cleanup();
 
     float obj_scale = 1.0f;
@@ -49,7 +49,8 @@ protected:
     void LateUpdate() override;
 
 private:
-    void ApplyFlash(float amount);
+    /// Sets the flash amount, and the flash colour with it when asked, through the property block.
+    void ApplyFlash(float amount, bool withColor);
 
     Runtime::MaterialPropertyBlock m_block;
 };

@@ -15,8 +15,9 @@ namespace Game
 /// The ring that shows a skill's reach: its root scaled to the radius, the arc handed to the ring's two materials as
 /// "_Arc" (the part of the circle left out), and two edge markers turned to the arc's ends, hidden for a full circle.
 ///
-/// In scene data the parts are paths below the component's object ("" is the object itself), found when it wakes;
-/// a part that is missing is skipped.
+/// In scene data the parts are paths below the component's object, found when it wakes: an empty root or base
+/// renderer path is the object itself, an empty path of a pivot or of the decals means there is none. A part that is
+/// missing is skipped.
 class SkillRangeIndicator : public Runtime::Component
 {
 public:

@@ -4,6 +4,8 @@
 #include "runtime/assets/MediaAssets.h"
 #include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/scene/SceneObject.h"
+#include "uikit/Stage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -236,11 +238,12 @@ TEST_F(Sound, SpeechCutsTheSpeechBeforeItButNotAtAPoint)
     Manager().PlaySoundSpeechAtPoint("voice", "hello", {1, 0, 2});
     EXPECT_EQ(speech.OneShotCount(), 1u);
     Manager().PlaySoundEffectAtPoint("fx_click", "fx", "click", {4, 0, 0}, false);
-    const auto points = World().FindObjectsOfType<AudioSource>();
-    ASSERT_EQ(points.size(), 6u);
-    EXPECT_EQ(points[4]->Owner().Position(), glm::vec3(1, 0, 2));
-    EXPECT_EQ(points[5]->Owner().Position(), glm::vec3(4, 0, 0));
-    EXPECT_TRUE(points[5]->IsPlaying());
+    auto points = World().FindObjectsOfType<AudioSource>();
+    std::erase_if(points, [](const auto& source) { return source->Owner().Name() != "One shot audio"; });
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0]->Owner().Position(), glm::vec3(1, 0, 2));
+    EXPECT_EQ(points[1]->Owner().Position(), glm::vec3(4, 0, 0));
+    EXPECT_TRUE(points[1]->IsPlaying());
 
     Manager().StopSoundSpeech();
     EXPECT_FALSE(speech.IsPlaying());
@@ -265,6 +268,10 @@ TEST_F(Sound, VolumesAreTheMixersParametersAndTheSourcesGoToItsGroups)
     EXPECT_EQ(mixerGroups(1), "Master/Music");
     EXPECT_EQ(mixerGroups(2), "Master/Effect");
     EXPECT_EQ(mixerGroups(3), "Master/Speech");
+    const auto kitPlayer = UiKit::Stage::inst()->Owner().GetComponent<AudioSource>();
+    ASSERT_NE(kitPlayer, nullptr) << "the UI kit's own sound player";
+    ASSERT_NE(kitPlayer->OutputAudioMixerGroup(), nullptr);
+    EXPECT_EQ(kitPlayer->OutputAudioMixerGroup()->Path(), "Master/Effect");
 
     Manager().SetBackgroundMusicVolume_1(0.7f);
     EXPECT_FLOAT_EQ(First().Volume(), 0.7f);
