@@ -125,11 +125,13 @@ void SampleShop::Play()
 
     const auto bought = purchases->GetPurchasableStatistics("sword", false);
     const bool firstVisit = !bought || bought->timesPurchased == 0;
+    bool boughtNow = false;
     if (firstVisit)
     {
         auto request = std::make_shared<Vantor::PurchaseRequest>();
         request->purchasable = purchases->GetPurchasable("sword");
-        request->callback = [&done](const std::shared_ptr<Vantor::PurchaseResult>& result) {
+        request->callback = [&done, &boughtNow](const std::shared_ptr<Vantor::PurchaseResult>& result) {
+            boughtNow = result->isSuccessful();
             done.push_back(result->isSuccessful()
                                ? "bought the sword"
                                : "could not buy the sword (" + std::to_string(result->errorCode) + ")");
@@ -153,8 +155,9 @@ void SampleShop::Play()
                     done.push_back("claimed the welcome letter");
             });
     }
-    // A new player also gets ten coins a second for three seconds, paid as the trusted clock moves.
-    if (const auto repeating = Vantor::RepeatingAwardablesSystem::instance(); repeating && firstVisit)
+    // With the first sword comes a gift of ten coins a second for three seconds, paid as the trusted clock moves. A
+    // purchase that failed is tried again on the next run, and the gift waits for it: it is never started twice.
+    if (const auto repeating = Vantor::RepeatingAwardablesSystem::instance(); repeating && boughtNow)
         if (repeating->RegisterRepeatingAwardableGroup(repeating->ConstructRepeatingAwardableGroup(
                 *Vantor::SmartDictionary::ConstructFromQuery("fromPurchasable?id=daily_coins&cycleDuration=1&cycles=3&"
                                                              "immediate=false"))))

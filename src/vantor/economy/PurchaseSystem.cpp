@@ -270,6 +270,25 @@ void PurchaseSystem::FinishWithError(const std::shared_ptr<PurchaseRequest>& req
                                            {Base::Value(std::string(PARAM_RESULT)), Base::Value(result)});
 }
 
+namespace
+{
+
+const char* KindName(RevenueEvent::Kind kind)
+{
+    switch (kind)
+    {
+    case RevenueEvent::Kind::purchase:
+        return "purchase";
+    case RevenueEvent::Kind::restore:
+        return "restore";
+    case RevenueEvent::Kind::unknown:
+        break;
+    }
+    return "unknown";
+}
+
+} // namespace
+
 void PurchaseSystem::Complete(const std::shared_ptr<PurchaseRequest>& request,
                               const std::shared_ptr<PurchaseResult>& result)
 {
@@ -290,7 +309,7 @@ void PurchaseSystem::Complete(const std::shared_ptr<PurchaseRequest>& request,
             Runtime::Log::Info(Base::Format("[PurchaseSystem] Purchase processed successfully\nKind: {0}\nVantor "
                                             "Master IAP ID: {1}\nStore Master IAP ID: {2}\nStore ID: {3}\nDiscount "
                                             "Group: {4}\nPurchasable: {5}",
-                                            static_cast<int>(revenue->kind), revenue->vantorMasterIapID.value_or(""),
+                                            KindName(revenue->kind), revenue->vantorMasterIapID.value_or(""),
                                             revenue->storeMasterIapID.value_or(""),
                                             revenue->storeSpecificIapID.value_or(""),
                                             revenue->discountGroupID.ToString(), revenue->purchaseItemID.ToString()));

@@ -268,7 +268,7 @@ TEST_F(PurchaseSystemTest, AStoreThatGrantsItselfIsCountedAndRecorded)
     ASSERT_EQ(system->IapTransactionRecords().size(), 1u);
     EXPECT_EQ(system->IapTransactionRecords()[0].PurchasableId.ToString(), "premium");
     EXPECT_EQ(system->IapTransactionRecords()[0].MasterIapId.ToString(), "gems_100");
-    EXPECT_TRUE(log.Has(Runtime::LogType::Info, "[PurchaseSystem] Purchase processed successfully"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Info, "[PurchaseSystem] Purchase processed successfully\nKind: unknown\n"));
 }
 
 } // namespace
