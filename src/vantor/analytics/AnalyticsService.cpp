@@ -93,17 +93,26 @@ void AnalyticsService::RegisterConsumer(Base::Object& consumer)
         RegisterRevenueEventConsumer(*revenue);
     if ((!custom && !revenue) || !sendPreviousEventsOnNewConsumer)
         return;
-    // The history as it stands now: what the consumer logs while it hears the old events is new to it anyway.
-    const auto records = Service().eventRecords;
-    for (const auto& record : records)
+    // The history as it stands now, bodies and all: what the consumer logs while it hears the old events is new to it
+    // anyway, and may push old records out of the history before their turn comes.
+    struct Replayed
     {
-        if (record->IsDisposed())
-            continue;
+        std::shared_ptr<EventRecord> record;
+        std::shared_ptr<const EventProperties> body;
+        std::shared_ptr<const RevenueEvent> revenueEvent;
+    };
+    std::vector<Replayed> records;
+    for (const auto& record : Service().eventRecords)
+    {
+        const auto* revenueRecord = dynamic_cast<const RevenueEventRecord*>(record.get());
+        records.push_back({record, record->originalEventBody, revenueRecord ? revenueRecord->revenueEvent : nullptr});
+    }
+    for (const auto& [record, body, revenueEvent] : records)
+    {
         if (const auto customRecord = std::dynamic_pointer_cast<CustomEventRecord>(record); customRecord && custom)
-            DeliverCustomEvent(*custom, customRecord, customRecord->originalEventBody);
-        else if (const auto revenueRecord = std::dynamic_pointer_cast<RevenueEventRecord>(record);
-                 revenueRecord && revenue)
-            DeliverRevenueEvent(*revenue, revenueRecord->revenueEvent, revenueRecord->originalEventBody);
+            DeliverCustomEvent(*custom, customRecord, body);
+        else if (revenueEvent && revenue)
+            DeliverRevenueEvent(*revenue, revenueEvent, body);
     }
 }
 

@@ -207,6 +207,22 @@ TEST(Analytics, ARecordThatLeavesTheHistoryWhileItIsDeliveredStillReachesEveryCo
     AnalyticsService::LogCustomEvent("levelUp", Body({{"level", 3}}));
     AnalyticsService::LogRevenueEvent(Revenue("gems"), Body({{"price", 2}}));
     EXPECT_EQ(second->heard, (std::vector<std::string>{"echo", "levelUp level=3", "echo", "revenue:gems price=2"}));
+
+    // A late consumer whose own events push the rest of the history out while it is replayed still hears all of it.
+    AnalyticsService::maximumEventRecords = 2;
+    AnalyticsService::ResetService(true, true);
+    AnalyticsService::LogCustomEvent("a", Body({{"n", 1}}));
+    AnalyticsService::LogRevenueEvent(Revenue("gems"), Body({{"n", 2}}));
+    auto late = std::make_shared<Recorder>();
+    late->onEvent = [](const std::string& name) {
+        if (name == "a")
+        {
+            AnalyticsService::LogCustomEvent("x", nullptr);
+            AnalyticsService::LogCustomEvent("y", nullptr);
+        }
+    };
+    AnalyticsService::RegisterConsumer(*late);
+    EXPECT_EQ(late->heard, (std::vector<std::string>{"a n=1", "x", "y", "revenue:gems n=2"}));
 }
 
 TEST(Analytics, WithoutAHistoryNothingIsStoredOrReplayed)
