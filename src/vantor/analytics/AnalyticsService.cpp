@@ -93,17 +93,26 @@ void AnalyticsService::RegisterConsumer(Base::Object& consumer)
         RegisterRevenueEventConsumer(*revenue);
     if ((!custom && !revenue) || !sendPreviousEventsOnNewConsumer)
         return;
-    // The history as it stands now: what the consumer logs while it hears the old events is new to it anyway.
-    const auto records = Service().eventRecords;
-    for (const auto& record : records)
+    // The history as it stands now, bodies and all: what the consumer logs while it hears the old events is new to it
+    // anyway, and may push old records out of the history before their turn comes.
+    struct Replayed
     {
-        if (record->IsDisposed())
-            continue;
+        std::shared_ptr<EventRecord> record;
+        std::shared_ptr<const EventProperties> body;
+        std::shared_ptr<const RevenueEvent> revenueEvent;
+    };
+    std::vector<Replayed> records;
+    for (const auto& record : Service().eventRecords)
+    {
+        const auto* revenueRecord = dynamic_cast<const RevenueEventRecord*>(record.get());
+        records.push_back({record, record->originalEventBody, revenueRecord ? revenueRecord->revenueEvent : nullptr});
+    }
+    for (const auto& [record, body, revenueEvent] : records)
+    {
         if (const auto customRecord = std::dynamic_pointer_cast<CustomEventRecord>(record); customRecord && custom)
-            DeliverCustomEvent(*custom, customRecord);
-        else if (const auto revenueRecord = std::dynamic_pointer_cast<RevenueEventRecord>(record);
-                 revenueRecord && revenue)
-            DeliverRevenueEvent(*revenue, revenueRecord);
+            DeliverCustomEvent(*custom, customRecord, body);
+        else if (revenueEvent && revenue)
+            DeliverRevenueEvent(*revenue, revenueEvent, body);
     }
 }
 
@@ -142,23 +151,24 @@ void AnalyticsService::ResetService(bool clearConsumers, bool clearPreprocessors
 
 void AnalyticsService::LogCustomEvent(const std::string& eventName, std::shared_ptr<EventProperties> eventProperties)
 {
-    const auto record = std::make_shared<CustomEventRecord>(eventName, std::move(eventProperties));
+    const auto record = std::make_shared<CustomEventRecord>(eventName, eventProperties);
     if (maximumEventRecords > 0)
         StoreRecord(record);
-    // By index, the length read anew each time: a consumer may register or leave while it is being served.
+    // By index, the length read anew each time: a consumer may register or leave while it is being served. The body
+    // is held here, since a consumer's own events may push the record out of the history before the next one hears it.
     auto& consumers = Service().customEventConsumers;
     for (std::size_t i = 0; i < consumers.size(); ++i)
     {
         const auto listed = consumers[i];
         if (listed.IsHeld())
-            DeliverCustomEvent(*listed.target, record);
+            DeliverCustomEvent(*listed.target, record, eventProperties);
     }
 }
 
 void AnalyticsService::LogRevenueEvent(std::shared_ptr<const RevenueEvent> revenueEvent,
                                        std::shared_ptr<EventProperties> eventProperties)
 {
-    const auto record = std::make_shared<RevenueEventRecord>(std::move(revenueEvent), std::move(eventProperties));
+    const auto record = std::make_shared<RevenueEventRecord>(revenueEvent, eventProperties);
     if (maximumEventRecords > 0)
         StoreRecord(record);
     auto& consumers = Service().revenueEventConsumers;
@@ -166,15 +176,14 @@ void AnalyticsService::LogRevenueEvent(std::shared_ptr<const RevenueEvent> reven
     {
         const auto listed = consumers[i];
         if (listed.IsHeld())
-            DeliverRevenueEvent(*listed.target, record);
+            DeliverRevenueEvent(*listed.target, revenueEvent, eventProperties);
     }
 }
 
 void AnalyticsService::DeliverCustomEvent(ICustomEventConsumer& consumer,
-                                          const std::shared_ptr<CustomEventRecord>& record)
+                                          const std::shared_ptr<CustomEventRecord>& record,
+                                          const std::shared_ptr<const EventProperties>& body)
 {
-    // Kept here too, since a record that leaves the history while it is delivered lets go of its body.
-    const auto body = record->originalEventBody;
     auto properties = std::make_shared<EventProperties>(CreateNewDictionaryWithCommonProperties(body.get()));
     try
     {
@@ -196,10 +205,9 @@ void AnalyticsService::DeliverCustomEvent(ICustomEventConsumer& consumer,
 }
 
 void AnalyticsService::DeliverRevenueEvent(IRevenueEventConsumer& consumer,
-                                           const std::shared_ptr<RevenueEventRecord>& record)
+                                           const std::shared_ptr<const RevenueEvent>& revenueEvent,
+                                           const std::shared_ptr<const EventProperties>& body)
 {
-    const auto revenueEvent = record->revenueEvent;
-    const auto body = record->originalEventBody;
     if (!revenueEvent)
         return;
     const auto properties = CreateNewDictionaryWithCommonProperties(body.get());

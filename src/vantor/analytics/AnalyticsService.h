@@ -155,8 +155,13 @@ public:
     static const std::vector<std::shared_ptr<EventRecord>>& eventRecords();
 
 private:
-    static void DeliverCustomEvent(ICustomEventConsumer& consumer, const std::shared_ptr<CustomEventRecord>& record);
-    static void DeliverRevenueEvent(IRevenueEventConsumer& consumer, const std::shared_ptr<RevenueEventRecord>& record);
+    /// The body and the revenue record come from the caller, who holds them for the whole delivery: a record that
+    /// leaves the history meanwhile lets go of its own.
+    static void DeliverCustomEvent(ICustomEventConsumer& consumer, const std::shared_ptr<CustomEventRecord>& record,
+                                   const std::shared_ptr<const EventProperties>& body);
+    static void DeliverRevenueEvent(IRevenueEventConsumer& consumer,
+                                    const std::shared_ptr<const RevenueEvent>& revenueEvent,
+                                    const std::shared_ptr<const EventProperties>& body);
     static void StoreRecord(std::shared_ptr<EventRecord> record);
 };
 

@@ -35,6 +35,8 @@ public:
     void LogRevenueEvent(const Vantor::RevenueEvent& revenueEvent, const EventProperties& eventProperties) override
     {
         heard.push_back(Line("revenue:" + revenueEvent.purchaseItemID.ToString(), eventProperties));
+        if (onEvent)
+            onEvent("revenue:" + revenueEvent.purchaseItemID.ToString());
     }
 
     std::vector<std::string> heard;
@@ -187,6 +189,40 @@ TEST(Analytics, ALateConsumerHearsTheLastHundredEventsFirst)
     AnalyticsService::LogCustomEvent("once", nullptr);
     EXPECT_EQ(late->heard.back(), "once late=True");
     EXPECT_NE(late->heard[late->heard.size() - 2], "once late=True");
+}
+
+TEST(Analytics, ARecordThatLeavesTheHistoryWhileItIsDeliveredStillReachesEveryConsumerWhole)
+{
+    AnalyticsService::maximumEventRecords = 1;
+    auto first = std::make_shared<Recorder>();
+    auto second = std::make_shared<Recorder>();
+    // The first consumer's own event pushes the one it hears out of the history before the second hears it.
+    first->onEvent = [](const std::string& name) {
+        if (name != "echo")
+            AnalyticsService::LogCustomEvent("echo", nullptr);
+    };
+    AnalyticsService::RegisterConsumer(*first);
+    AnalyticsService::RegisterConsumer(*second);
+
+    AnalyticsService::LogCustomEvent("levelUp", Body({{"level", 3}}));
+    AnalyticsService::LogRevenueEvent(Revenue("gems"), Body({{"price", 2}}));
+    EXPECT_EQ(second->heard, (std::vector<std::string>{"echo", "levelUp level=3", "echo", "revenue:gems price=2"}));
+
+    // A late consumer whose own events push the rest of the history out while it is replayed still hears all of it.
+    AnalyticsService::maximumEventRecords = 2;
+    AnalyticsService::ResetService(true, true);
+    AnalyticsService::LogCustomEvent("a", Body({{"n", 1}}));
+    AnalyticsService::LogRevenueEvent(Revenue("gems"), Body({{"n", 2}}));
+    auto late = std::make_shared<Recorder>();
+    late->onEvent = [](const std::string& name) {
+        if (name == "a")
+        {
+            AnalyticsService::LogCustomEvent("x", nullptr);
+            AnalyticsService::LogCustomEvent("y", nullptr);
+        }
+    };
+    AnalyticsService::RegisterConsumer(*late);
+    EXPECT_EQ(late->heard, (std::vector<std::string>{"a n=1", "x", "y", "revenue:gems n=2"}));
 }
 
 TEST(Analytics, WithoutAHistoryNothingIsStoredOrReplayed)

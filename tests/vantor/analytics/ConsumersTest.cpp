@@ -1,8 +1,12 @@
 #include "base/Json.h"
+#include "runtime/scene/SceneData.h"
+#include "runtime/scene/SceneLoading.h"
+#include "vantor/analytics/AnalyticsObserverManager.h"
 #include "vantor/analytics/AnalyticsService.h"
 #include "vantor/analytics/AppCenterCrashReports.h"
 #include "vantor/analytics/AudienceNetworkApi.h"
 #include "vantor/analytics/ByteBrewApi.h"
+#include "vantor/analytics/GeneralAnalyticsObserver.h"
 #include "vantor/analytics/SingularApi.h"
 #include "vantor/assets/SystemFixture.h"
 #include "vantor/device/Identity.h"
@@ -12,6 +16,7 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -210,4 +215,55 @@ TEST_F(Consumers, ACrashReportCarriesTheLogAndTheSaveFilesThatCanBeRead)
     Frames(1);
     Services::Crashes::ReportCrash("after the attacher");
     EXPECT_EQ(Calls(), std::vector<std::string>{R"(crashes.Crash ["after the attacher",{}])"});
+}
+
+TEST_F(Consumers, AFrameworkResetBringsEveryConsumerAndProviderBackOnce)
+{
+    Start();
+    Runtime::SceneLoading::SetSource([](const std::string&) {
+        return Base::ParseJson(R"({"objects":[{"name":"Vantor","components":[
+            {"class":"SystemLoader"},
+            {"class":"AnalyticsObserverManager","gameID":"zentha"},
+            {"class":"GeneralAnalyticsObserver"},
+            {"class":"ByteBrewApi","_sendTechnicalTestMessages":false}]}]})");
+    });
+    ASSERT_TRUE(Runtime::SceneLoading::LoadSingle(World(), "MAIN"));
+    const auto ready = [] {
+        return AnalyticsObserverManager::exists() &&
+               AnalyticsObserverManager::instance()->systemStatus() == SystemStatus::ready && ByteBrewApi::exists() &&
+               ByteBrewApi::instance()->systemStatus() == SystemStatus::ready;
+    };
+    const auto frameUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 40 && !done(); ++i)
+            Frames(1);
+        return done();
+    };
+    ASSERT_TRUE(frameUntil(ready));
+    const auto events = [&] {
+        std::vector<std::string> sent;
+        for (const auto& call : Calls())
+            if (call.rfind("bytebrew.NewCustomEvent", 0) == 0)
+                sent.push_back(call);
+        return sent;
+    };
+    Messenger::Dispatch("technicalTest?technicalTestName=before");
+    const auto before = events();
+    ASSERT_EQ(before.size(), 1u);
+
+    const auto firstManager = AnalyticsObserverManager::instance();
+    Runtime::SceneData::InstantiateObject(
+        World(),
+        Base::ParseJson(R"({"name":"Resetter","components":[{"class":"VantorResetter","sceneToLoad":"MAIN",)"
+                        R"("delay":0}]})"),
+        "reset");
+    ASSERT_TRUE(frameUntil([&] { return ready() && AnalyticsObserverManager::instance() != firstManager; }));
+    Calls();
+    EXPECT_EQ(AnalyticsService::customEventConsumers().size(), 1u);
+    EXPECT_EQ(AnalyticsService::revenueEventConsumers().size(), 1u);
+    EXPECT_FALSE(AnalyticsService::onGetCommonEventProperties().IsEmpty()) << "the new manager's provider";
+
+    Messenger::Dispatch("technicalTest?technicalTestName=before");
+    EXPECT_EQ(events(), before) << "one event, with the same properties as before the reset";
+    AnalyticsService::LogRevenueEvent(Revenue<RevenueEvent>(1), nullptr);
+    EXPECT_EQ(Calls().size(), 1u);
 }

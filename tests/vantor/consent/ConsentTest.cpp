@@ -1,4 +1,5 @@
 #include "base/Json.h"
+#include "runtime/device/DeviceServices.h"
 #include "runtime/io/Input.h"
 #include "runtime/scene/SceneData.h"
 #include "runtime/ui/Text.h"
@@ -149,4 +150,14 @@ TEST_F(Consent, AMissingTranslationLeavesTheKeysAndAcceptingWithoutASystemStores
     EXPECT_FALSE(application->GetPreferences().HasKey("consent_key"));
     Frames(1);
     EXPECT_EQ(World().Find("popup"), nullptr);
+}
+
+TEST_F(Consent, TheDocumentsOpenInTheDevicesBrowserWhenNoWebViewIsOffered)
+{
+    Run(R"({"checkGDPRAtStart":true,"urlToPrivacyPolicy":"https://zentha.example/privacy",)"
+        R"("urlToTermOfService":"https://zentha.example/terms"})");
+    system->gdprService->OpenPrivacyPolicyLink();
+    system->gdprService->OpenTermOfServiceLink();
+    EXPECT_EQ(Runtime::DeviceServices::OpenedURLs(),
+              (std::vector<std::string>{"https://zentha.example/privacy", "https://zentha.example/terms"}));
 }
