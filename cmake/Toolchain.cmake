@@ -8,6 +8,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-fie
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports these inside std::string and std::optional once it has inlined them.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # typeid(*pointer) names the dynamic class on purpose, smart pointers' operator* included.
+    add_compile_options(-Wno-potentially-evaluated-expression)
 endif()
 
 set(ZENTHA_SANITIZE "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
@@ -17,6 +20,11 @@ if(ZENTHA_SANITIZE)
     add_link_options(-fsanitize=${ZENTHA_SANITIZE})
     # The thread sanitizer does not follow fences. Asio's handlers need none beside the locks of its queues, which
     # the sanitizer does follow, so its fenced blocks are left out.
+    # clang 14 cannot emit the function-type check into a coroutine's frame ("Cannot represent a difference across
+    # sections"); that check alone is left out.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND ZENTHA_SANITIZE MATCHES "undefined")
+        add_compile_options(-fno-sanitize=function)
+    endif()
     if(ZENTHA_SANITIZE MATCHES "thread")
         add_compile_definitions(BOOST_ASIO_DISABLE_FENCED_BLOCK)
     endif()

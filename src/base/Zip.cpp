@@ -26,11 +26,13 @@ std::string ErrorText(int code)
     return text;
 }
 
-[[noreturn]] void FailToOpen(const std::string& what, int code)
+[[noreturn]] void FailToOpen(const std::string& what, int code, bool inMemory = false)
 {
     const std::string text = "Cannot open the archive " + what + ": " + ErrorText(code);
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ || code == ZIP_ER_SEEK ||
-        code == ZIP_ER_MEMORY)
+    // Bytes in memory cannot be missing or unreadable: whatever the library says of them, they hold no archive.
+    // It answers "no such file" for some damaged directories.
+    if (!inMemory && (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ || code == ZIP_ER_SEEK ||
+                      code == ZIP_ER_MEMORY))
         throw FileError(text);
     throw FormatError(text);
 }
@@ -89,7 +91,7 @@ ZipArchive ZipArchive::FromBytes(std::string bytes)
     {
         const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
-        FailToOpen(state->origin, code);
+        FailToOpen(state->origin, code, true);
     }
     state->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!state->archive)
@@ -97,7 +99,7 @@ ZipArchive ZipArchive::FromBytes(std::string bytes)
         zip_source_free(source);
         const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
-        FailToOpen(state->origin, code);
+        FailToOpen(state->origin, code, true);
     }
     zip_error_fini(&error);
     return ZipArchive(std::move(state));

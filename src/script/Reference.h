@@ -172,9 +172,9 @@ private:
 namespace Detail
 {
 template <>
-constexpr bool canHoldNone<Function> = true;
+inline constexpr bool canHoldNone<Function> = true;
 template <>
-constexpr bool canHoldNone<Table> = true;
+inline constexpr bool canHoldNone<Table> = true;
 template <class R, class... A>
 constexpr bool canHoldNone<std::function<R(A...)>> = true;
 

@@ -121,8 +121,9 @@ constexpr bool canHoldNone<std::optional<T>> = true;
 template <class T>
 constexpr bool canHoldNone<std::shared_ptr<T>> = true;
 
+// A full specialisation is a variable of its own: `inline`, or every file that includes this defines it.
 template <>
-constexpr bool canHoldNone<Base::Value> = true;
+inline constexpr bool canHoldNone<Base::Value> = true;
 
 void PushValue(lua_State* L, const Base::Value& value);
 Base::Value CheckValue(lua_State* L, int index);

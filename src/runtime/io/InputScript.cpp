@@ -33,9 +33,12 @@ void Check(const boost::json::object& line, const std::string& place)
 {
     const auto has = [&](const char* key) { return line.contains(key); };
     const auto only = [&](std::initializer_list<const char*> keys) {
-        for (const auto& [key, _] : line)
+        for (const auto& member : line)
+        {
+            const std::string_view key = member.key();
             if (key != "frame" && std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
                 throw Base::FormatError(place + ": unknown member \"" + std::string(key) + "\"");
+        }
     };
     if (has("focus") || has("pause"))
     {

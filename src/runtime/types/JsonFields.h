@@ -174,8 +174,10 @@ T FromJson(const boost::json::value& json)
             if (const auto* field = object->if_contains(member.name))
                 result.*member.pointer = FromJson<std::remove_cvref_t<decltype(result.*member.pointer)>>(*field);
         });
-        for (const auto& [key, _] : *object)
+        for (const auto& entry : *object)
         {
+            // Named, not bound: a lambda cannot capture a structured binding in every compiler we build with.
+            const std::string_view key = entry.key();
             bool known = false;
             boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>(
                 [&](auto member) { known = known || key == member.name; });
