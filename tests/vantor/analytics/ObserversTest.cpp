@@ -84,6 +84,22 @@ TEST_F(Observers, EventsWaitForTheManagerAndThenCarryTheCommonProperties)
     EXPECT_EQ(events->lines, std::vector<std::string>{"after"}) << "a destroyed manager adds nothing";
 }
 
+TEST_F(Observers, WithoutTheQueueAnEventBeforeTheManagerIsReadyIsDroppedWithoutAWord)
+{
+    StartObservers();
+    manager->cacheEventsBeforeSystemLoaded = false;
+    Frames(1);
+    Send("technicalTest", {{"technicalTestName", "early"}});
+    EXPECT_TRUE(manager->QueuedEvents().empty());
+    EXPECT_FALSE(log.Has(Runtime::LogType::Info,
+                         "[AnalyticsObserver] Queueing event \"technicalTest\" for when this system is initialized"));
+    Frames(2);
+    ASSERT_EQ(manager->systemStatus(), SystemStatus::ready);
+    Send("technicalTest", {{"technicalTestName", "late"}});
+    EXPECT_EQ(events->Take(), std::vector<std::string>{"technicalTest technical_test_name=Text:late "
+                                                       "technical_test_message=None"});
+}
+
 TEST_F(Observers, EachMessageBecomesItsEventWithItsParametersInOrder)
 {
     StartObservers();
