@@ -3,6 +3,7 @@
 #include "runtime/types/JsonFields.h"
 #include "runtime/types/TypeRegistry.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/LayoutElement.h"
 #include "runtime/ui/RichTextLabel.h"
@@ -57,6 +58,10 @@ void RegisterUiTypes()
     Field<Canvas>(canvas, "renderMode", &Canvas::renderMode);
     Field<Canvas>(canvas, "scaleFactor", &Canvas::scaleFactor);
     registry.Register<CanvasRenderer, Component>("Runtime");
+    auto& scaler = registry.Register<CanvasScaler, Component>("Runtime");
+    Field<CanvasScaler>(scaler, "screenMatchMode", &CanvasScaler::screenMatchMode);
+    Field<CanvasScaler>(scaler, "referenceResolution", &CanvasScaler::referenceResolution);
+    Field<CanvasScaler>(scaler, "matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     auto& graphic = registry.Register<Graphic, Component>("Runtime");
     Field<Graphic>(graphic, "raycastTarget", &Graphic::raycastTarget);
     Field<Graphic>(graphic, "color", &Graphic::color, &Graphic::SetColor);

@@ -1,6 +1,7 @@
 #include "vantor/consent/TindleGdprPrompt.h"
 
 #include "base/TextFormat.h"
+#include "runtime/Application.h"
 #include "runtime/assets/Asset.h"
 #include "runtime/assets/Resources.h"
 #include "runtime/io/Input.h"
@@ -27,6 +28,8 @@ void TindleGdprPrompt::RegisterType()
 
 void TindleGdprPrompt::Start()
 {
+    canvas = Owner().GetComponent<Runtime::Canvas>();
+    scaler = Owner().GetComponent<Runtime::CanvasScaler>();
     _localizer = std::make_shared<Localizer>();
     LoadLanguage(DEVICE_LOCALE);
     const auto label = [this](const std::string& path, AnyTextLabel& into, const char* key) {
@@ -45,6 +48,41 @@ void TindleGdprPrompt::Start()
         AcceptConsent();
         return true;
     });
+}
+
+void TindleGdprPrompt::Update()
+{
+    const auto held = canvas.lock();
+    if (!held || !Runtime::Application::Exists())
+        return;
+    // A root canvas covers the screen.
+    const auto& device = Runtime::Application::Current().Device();
+    const glm::vec4 area{0.0f, 0.0f, static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)};
+    if (area == _lastScreenRect)
+        return;
+    _lastScreenRect = area;
+    RefreshCanvasScaling();
+}
+
+float TindleGdprPrompt::referenceAspectRatio() const
+{
+    const auto held = scaler.lock();
+    if (!held || held->referenceResolution.y == 0)
+        return 0;
+    return held->referenceResolution.x / held->referenceResolution.y;
+}
+
+void TindleGdprPrompt::RefreshCanvasScaling()
+{
+    const auto held = scaler.lock();
+    if (!held || _lastScreenRect.w <= 0)
+        return;
+    held->screenMatchMode = Runtime::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    // The two aspect ratios compared crosswise, so that a screen of exactly the reference's shape counts as wide
+    // whatever the rounding of either quotient.
+    const bool wide =
+        _lastScreenRect.z * held->referenceResolution.y >= _lastScreenRect.w * held->referenceResolution.x;
+    held->matchWidthOrHeight = wide ? wideMatchWidthHeight : tallMatchWidthHeight;
 }
 
 void TindleGdprPrompt::LoadLanguage(const std::string& locale)

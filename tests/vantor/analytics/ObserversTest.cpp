@@ -10,6 +10,7 @@
 #include "vantor/cloud/GameCenterAuthenticator.h"
 #include "vantor/device/Identity.h"
 #include "vantor/device/KnownDeviceSystem.h"
+#include "vantor/save/SaveSystem.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/DateTimeTools.h"
 
@@ -45,6 +46,7 @@ protected:
     std::shared_ptr<AnalyticsObserverManager> manager;
     std::shared_ptr<GeneralAnalyticsObserver> general;
     std::shared_ptr<FrontendAnalyticsObserver> frontend;
+    std::shared_ptr<SaveSystem> save;
     std::shared_ptr<AnalyticsTesting::EventLog> events = std::make_shared<AnalyticsTesting::EventLog>();
 };
 
@@ -82,6 +84,22 @@ TEST_F(Observers, EventsWaitForTheManagerAndThenCarryTheCommonProperties)
     Frames(1);
     AnalyticsService::LogCustomEvent("after", nullptr);
     EXPECT_EQ(events->lines, std::vector<std::string>{"after"}) << "a destroyed manager adds nothing";
+}
+
+TEST_F(Observers, WithoutTheQueueAnEventBeforeTheManagerIsReadyIsDroppedWithoutAWord)
+{
+    StartObservers();
+    manager->cacheEventsBeforeSystemLoaded = false;
+    Frames(1);
+    Send("technicalTest", {{"technicalTestName", "early"}});
+    EXPECT_TRUE(manager->QueuedEvents().empty());
+    EXPECT_FALSE(log.Has(Runtime::LogType::Info,
+                         "[AnalyticsObserver] Queueing event \"technicalTest\" for when this system is initialized"));
+    Frames(2);
+    ASSERT_EQ(manager->systemStatus(), SystemStatus::ready);
+    Send("technicalTest", {{"technicalTestName", "late"}});
+    EXPECT_EQ(events->Take(), std::vector<std::string>{"technicalTest technical_test_name=Text:late "
+                                                       "technical_test_message=None"});
 }
 
 TEST_F(Observers, EachMessageBecomesItsEventWithItsParametersInOrder)
@@ -257,6 +275,22 @@ TEST_F(Observers, TheCommonPropertiesFollowTheInstallDateTheTrackerAndTheBuild)
     EXPECT_EQ(manager->DaysSinceInstall(), 0);
     EXPECT_NE(application->GetPreferences().GetString("installDate"), "not a date");
     EXPECT_TRUE(Base::TryParseDate(application->GetPreferences().GetString("installDate")).has_value());
+}
+
+TEST_F(Observers, WithASaveSystemTheInstallDateIsTheFirstSaveAndThePreferenceIsLeftAlone)
+{
+    StartObservers({}, [this] { save = Add<SaveSystem>(); });
+    application->GetPreferences().SetString(
+        "installDate", Base::ToText(DateTimeTools::LocalNow() - Base::TimeSpan{9 * Base::TimeSpan::TicksPerDay}));
+    const auto stored = application->GetPreferences().GetString("installDate");
+    save->lastLoadedData.reset();
+    EXPECT_EQ(manager->DaysSinceInstall(), 0) << "nothing loaded yet: now";
+
+    save->lastLoadedData = std::make_shared<PersistentData>();
+    save->lastLoadedData->SetFirstSaveTimestamp(DateTimeTools::LocalNow() -
+                                                Base::TimeSpan{2 * Base::TimeSpan::TicksPerDay + 60});
+    EXPECT_EQ(manager->DaysSinceInstall(), 2);
+    EXPECT_EQ(application->GetPreferences().GetString("installDate"), stored);
 }
 
 TEST_F(Observers, AKnownDeviceNamesItselfInTheReleaseScheme)

@@ -2,6 +2,8 @@
 #include "runtime/device/DeviceServices.h"
 #include "runtime/io/Input.h"
 #include "runtime/scene/SceneData.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/Text.h"
 #include "vantor/assets/SystemFixture.h"
 #include "vantor/consent/TindleGdprPrompt.h"
@@ -160,4 +162,39 @@ TEST_F(Consent, TheDocumentsOpenInTheDevicesBrowserWhenNoWebViewIsOffered)
     system->gdprService->OpenTermOfServiceLink();
     EXPECT_EQ(Runtime::DeviceServices::OpenedURLs(),
               (std::vector<std::string>{"https://zentha.example/privacy", "https://zentha.example/terms"}));
+}
+
+TEST_F(Consent, ThePopUpMatchesTheHeightOnWideScreensAndTheWidthOnTallOnes)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        float match;
+        float scale;
+    };
+    // The reference is a portrait screen of 1080 by 1920; one of exactly that shape counts as wide.
+    for (const auto& [width, height, match, scale] :
+         {Case{1080, 1920, 1, 1}, Case{1920, 1080, 1, 0.5625f}, Case{1080, 2400, 0, 1}, Case{540, 1920, 0, 0.5f}})
+    {
+        if (application)
+            EndRun();
+        Runtime::ApplicationSettings settings;
+        settings.device.screenWidth = width;
+        settings.device.screenHeight = height;
+        Start(settings);
+        const auto popup = World().CreateObject("popup");
+        const auto canvas = popup->AddComponent<Runtime::Canvas>();
+        const auto scaler = popup->AddComponent<Runtime::CanvasScaler>([](auto& scaler) {
+            scaler.screenMatchMode = Runtime::CanvasScaler::ScreenMatchMode::Expand;
+            scaler.referenceResolution = {1080, 1920};
+            scaler.matchWidthOrHeight = 0.5f;
+        });
+        const auto prompt = popup->AddComponent<TindleGdprPrompt>();
+        Frames(2);
+        EXPECT_EQ(scaler->screenMatchMode, Runtime::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
+        EXPECT_EQ(scaler->matchWidthOrHeight, match) << width << "x" << height;
+        EXPECT_FLOAT_EQ(canvas->scaleFactor, scale) << width << "x" << height;
+        EXPECT_FLOAT_EQ(prompt->referenceAspectRatio(), 0.5625f);
+    }
 }
