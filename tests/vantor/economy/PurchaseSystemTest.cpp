@@ -49,6 +49,15 @@ TEST_F(PurchaseSystemTest, AFreePurchaseAwardsCountsAndTellsInOrder)
     EXPECT_EQ(system->GetTimesTagPurchased("pack"), 2) << "a tag listed twice counts twice";
     EXPECT_TRUE(system->IapTransactionRecords().empty());
     EXPECT_FALSE(system->currentPurchaseRequest());
+
+    // A purchasable without an id has no counter; its tags still count.
+    auto anonymous = std::make_shared<PurchaseRequest>();
+    anonymous->purchasable = std::make_shared<Purchasable>();
+    anonymous->purchasable->tags = {"pack"};
+    system->StartPurchase(anonymous);
+    EXPECT_EQ(system->GetTimesTagPurchased("pack"), 3);
+    EXPECT_FALSE(system->GetPurchasableStatistics(HashedString(), true));
+    EXPECT_EQ(system->StatisticsToJson().as_array().size(), 1u);
 }
 
 TEST_F(PurchaseSystemTest, FailedPreChecksFinishTheRequestOnceForEachCheck)
@@ -89,6 +98,22 @@ TEST_F(PurchaseSystemTest, AnErrorInsideAPurchaseGoesOnButFreesTheSystem)
     gems->onAward = {};
     system->StartPurchase(Request("starter"));
     EXPECT_EQ(codes, std::vector<std::int32_t>{0});
+
+    // An ad network that raises while it should show the video.
+    struct FailingVideos : Base::Object, IRewardedVideoProvider
+    {
+        bool isRewardedVideoAvailable() const override { return true; }
+        void ShowRewardedVideo(const std::shared_ptr<RewardedVideoRequest>&) override
+        {
+            throw Base::InvalidStateError("the network is down");
+        }
+    };
+    const auto failing = std::make_shared<FailingVideos>();
+    AdvertisementService::RemoveProvider(*videos);
+    AdvertisementService::AddProvider(*failing);
+    EXPECT_THROW(system->StartPurchase(Request("video")), Base::InvalidStateError);
+    EXPECT_FALSE(system->currentPurchaseRequest());
+    AdvertisementService::RemoveProvider(*failing);
 
     // A listener of the result that raises, after the system let the request go.
     Messenger::RegisterObserver(PurchaseSystem::MESSAGE_PURCHASE_FINISHED, observer,

@@ -125,6 +125,8 @@ TEST_F(RepeatingAwardablesTest, UnknownQueriesPurchasablesAndUnusableCyclesBuild
     EXPECT_TRUE(log.Has(Runtime::LogType::Error,
                         "[RepeatingAwardablesSystem] Unknown query method: \"fromProduct\". Did you mean "
                         "\"fromPurchasable\"?"));
+    EXPECT_FALSE(repeating->ConstructRepeatingAwardableGroup(SmartDictionary()));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "[RepeatingAwardablesSystem] Unknown query method: \"\"."));
     EXPECT_FALSE(Group("fromPurchasable?id=nothing&cycleDuration=60"));
     EXPECT_TRUE(
         log.Has(Runtime::LogType::Error, "[RepeatingAwardableSystem] Could not find a purchasable for nothing"));
