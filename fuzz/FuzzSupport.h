@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,14 +50,14 @@ inline std::string WriteScratchFile(const std::string& name, std::string_view by
 }
 
 /// A headless application over an empty package in the scratch folder, for the readers that ask the platform, the
-/// version or the data folder. It lives as long as the process.
+/// version or the data folder. It is never destroyed: at exit the libraries it shuts down may be gone already.
 inline Runtime::Application& StartApplication()
 {
-    static const auto application = [] {
+    static auto* const application = [] {
         const std::string package = ScratchFolder() + "/package";
         std::filesystem::create_directories(package);
         WriteScratchFile("package/app.json", "{}");
-        return std::make_unique<Runtime::Application>(Runtime::ApplicationSettings{package, ScratchFolder() + "/home"});
+        return new Runtime::Application(Runtime::ApplicationSettings{package, ScratchFolder() + "/home"});
     }();
     return *application;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (size == 0)
         return 0;
-    const auto& store = *stores[data[0] % stores.size()];
+    auto& store = *stores[data[0] % stores.size()];
     const auto save = store.UnpackageAndDeserialize(Fuzz::Bytes(data + 1, size - 1));
     if (!save)
         return 0;

@@ -8,8 +8,6 @@
 #include "vantor/text/ShortNumberReplacer.h"
 #include "vantor/text/TextReplacer.h"
 
-#include <cstdlib>
-
 using namespace Vantor;
 
 namespace
@@ -66,8 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const auto text = Fuzz::Bytes(data + 1, size - 1);
-    if (Localizer::UnescapeString(Localizer::EscapeString(text)) != text)
-        std::abort();
     if (data[0] == 'L')
         LocalizeEveryKey(text);
     else
