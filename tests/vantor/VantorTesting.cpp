@@ -5,6 +5,8 @@
 #include "vantor/VantorTypes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 namespace VantorTesting
 {
@@ -22,6 +24,23 @@ void Frame(Runtime::World& world, double seconds)
     world.BeginFrame(seconds);
     world.Update();
     world.LateUpdate();
+}
+
+ZoneScope::ZoneScope(const char* zone)
+{
+    if (const char* previous = std::getenv("TZ"))
+        m_previous = previous;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+ZoneScope::~ZoneScope()
+{
+    if (m_previous)
+        ::setenv("TZ", m_previous->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 LogCapture::LogCapture()

@@ -3,6 +3,7 @@
 #include "runtime/io/Log.h"
 #include "runtime/scene/World.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,19 @@ void RegisterTypes();
 
 /// One frame of `seconds`, game and real time alike.
 void Frame(Runtime::World& world, double seconds = 0.1);
+
+/// Runs the process in the zone named (a name of the zone database) while it lives, whatever the zone of the run.
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const char* zone);
+    ~ZoneScope();
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
 
 /// Keeps what the log receives, and keeps it from the test's output.
 class LogCapture

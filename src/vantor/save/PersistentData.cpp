@@ -2,6 +2,9 @@
 
 #include "base/TextFormat.h"
 #include "runtime/random/Random.h"
+#include "vantor/time/DateTimeTools.h"
+
+#include <cstdlib>
 
 namespace Vantor
 {
@@ -33,16 +36,15 @@ Base::DateTime PersistentData::LoadDateTime(const HashedString& key) const
     const auto text = LoadObject<std::optional<std::string>>(key, std::nullopt);
     if (!text)
         return {};
-    // The device keeps its clock in UTC, so local time is UTC with the local kind.
-    return Base::TryParseDate(*text, {}, Base::DateZones::ToLocal).value_or(Base::DateTime());
+    return DateTimeTools::ParseDate(*text, Base::DateZones::ToLocal).value_or(Base::DateTime());
 }
 
 namespace
 {
 
 // The round-trip form that `JsonConvert::FormatDate` writes ("2024-05-06T07:08:09.1234567Z", the fraction without
-// trailing zeros, "+00:00" for the device's local time), built directly: a save holds many dates, and the general
-// pattern walker would take a good part of the save's time.
+// trailing zeros, a local date with its zone's offset at that moment), built directly: a save holds many dates, and the
+// general pattern walker would take a good part of the save's time.
 std::string RoundTripDate(Base::DateTime date)
 {
     const auto parts = date.Parts();
@@ -77,8 +79,14 @@ std::string RoundTripDate(Base::DateTime date)
     if (date.kind == Base::DateTimeKind::Utc)
         *out++ = 'Z';
     else if (date.kind == Base::DateTimeKind::Local)
-        for (const char c : std::string_view("+00:00"))
-            *out++ = c;
+    {
+        const auto offset = DateTimeTools::LocalOffsetOf(date).ticks;
+        const auto minutes = std::abs(offset) / Base::TimeSpan::TicksPerMinute;
+        *out++ = offset < 0 ? '-' : '+';
+        digits(minutes / 60, 2);
+        *out++ = ':';
+        digits(minutes % 60, 2);
+    }
     return std::string(text, out);
 }
 
@@ -156,8 +164,8 @@ void PersistentData::LogFailedConversion(const HashedString& key, const Base::Va
 
 std::optional<Base::DateTime> PersistentData::DateFromText(std::string_view text)
 {
-    // The round-trip form keeps a UTC date as UTC; an offset becomes the device's local time.
-    return Base::TryParseDate(text, {}, Base::DateZones::KeepUtc);
+    // The round-trip form keeps a UTC date as UTC; an offset becomes the device's local time of that moment.
+    return DateTimeTools::ParseDate(text, Base::DateZones::KeepUtc);
 }
 
 std::optional<Base::TimeSpan> PersistentData::SpanFromText(std::string_view text)

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/TextFormat.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,15 +53,16 @@ void JsonConvert::LeaveObject(const void* object)
 
 std::string JsonConvert::FormatDate(Base::DateTime date)
 {
-    return Base::FormatDate(date, "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
+    return DateTimeTools::FormatDate(date, "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
 }
 
 std::optional<Base::DateTime> JsonConvert::ParseIsoDate(std::string_view text)
 {
     if (!LooksLikeIsoDate(text))
         return std::nullopt;
-    // "Z" keeps a UTC date; a text without a zone stays without a kind.
-    return Base::TryParseDate(text, {}, Base::DateZones::KeepUtc);
+    // "Z" keeps a UTC date, an offset gives the device's local time of that moment, and a text without a zone stays
+    // without a kind.
+    return DateTimeTools::ParseDate(text, Base::DateZones::KeepUtc);
 }
 
 boost::json::value JsonConvert::ValueToJson(const Base::Value& value, bool typeNames)

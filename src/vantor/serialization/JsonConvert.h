@@ -72,8 +72,10 @@ public:
     template <class T>
     static void ReadMembers(T& target, const boost::json::object& members);
 
+    /// The round-trip form; a local date carries the offset that the device's zone has at its moment.
     static std::string FormatDate(Base::DateTime date);
-    /// An ISO 8601 date and time, or nothing.
+    /// An ISO 8601 date and time, or nothing: "Z" gives a UTC date, an offset the device's local time of the moment
+    /// named, and a text without a zone a date without a kind.
     static std::optional<Base::DateTime> ParseIsoDate(std::string_view text);
 
     static boost::json::value ValueToJson(const Base::Value& value, bool typeNames);

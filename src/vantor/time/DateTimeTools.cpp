@@ -63,6 +63,13 @@ Base::TimeSpan LocalOffsetAt(Base::DateTime utc)
     return Base::TimeSpan::FromSeconds(parts.tm_gmtoff);
 }
 
+Base::TimeSpan LocalOffsetOf(Base::DateTime local)
+{
+    if (local.kind == Base::DateTimeKind::Utc)
+        return LocalOffsetAt(local);
+    return LocalOffsetAt(ToUniversalTime(local));
+}
+
 Base::DateTime ToLocalTime(Base::DateTime date)
 {
     if (date.kind == Base::DateTimeKind::Local)
@@ -89,6 +96,35 @@ std::optional<Base::DateTime> ParseUtc(std::string_view text)
     if (date && date->kind == Base::DateTimeKind::Local)
         date->kind = Base::DateTimeKind::Utc;
     return date;
+}
+
+std::optional<Base::DateTime> ParseDate(std::string_view text, Base::DateZones zones)
+{
+    // Read at a zero offset, "Z" kept: an offset then gives the UTC moment with the local kind, which takes the
+    // zone's offset of that very moment here rather than one offset for every date.
+    auto date = Base::TryParseDate(text, {}, Base::DateZones::KeepUtc);
+    if (!date)
+    {
+        // An offset may put the moment just beyond an end of the calendar, as it does for a local date written at
+        // that end: the moment is taken as the end.
+        constexpr Base::TimeSpan widest{14 * Base::TimeSpan::TicksPerHour};
+        for (const auto shift : {widest, -widest})
+            if (const auto shifted = Base::TryParseDate(text, shift, Base::DateZones::KeepUtc);
+                shifted && shifted->kind == Base::DateTimeKind::Local)
+                return ToLocalTime({Clamp(shifted->ticks - shift.ticks), Base::DateTimeKind::Utc});
+        return date;
+    }
+    if (date->kind == Base::DateTimeKind::Local)
+        return ToLocalTime({date->ticks, Base::DateTimeKind::Utc});
+    if (date->kind == Base::DateTimeKind::Utc && zones == Base::DateZones::ToLocal)
+        return ToLocalTime(*date);
+    return date;
+}
+
+std::string FormatDate(Base::DateTime date, std::string_view format)
+{
+    return Base::FormatDate(date, format,
+                            date.kind == Base::DateTimeKind::Utc ? Base::TimeSpan{} : LocalOffsetOf(date));
 }
 
 Base::DateTime Add(Base::DateTime date, Base::TimeSpan span)

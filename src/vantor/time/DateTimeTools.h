@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DateTime.h"
+#include "base/TextFormat.h"
 
 #include <optional>
 #include <string_view>
@@ -23,6 +24,8 @@ Base::DateTime LocalToday();
 
 /// The zone's offset from UTC at that UTC moment (daylight saving included).
 Base::TimeSpan LocalOffsetAt(Base::DateTime utc);
+/// The zone's offset from UTC at the moment that a local date names (a date without a kind is taken as local).
+Base::TimeSpan LocalOffsetOf(Base::DateTime local);
 /// A UTC date as local time; a local date stays as it is, and one without a kind is taken as UTC.
 Base::DateTime ToLocalTime(Base::DateTime date);
 /// A local date (or one without a kind) as UTC; a UTC date stays as it is.
@@ -31,6 +34,12 @@ Base::DateTime ToUniversalTime(Base::DateTime date);
 /// Reads the general or ISO 8601 form. A text with a zone gives the UTC moment it names; one without stays as
 /// written, without a kind. None when the text is no date.
 std::optional<Base::DateTime> ParseUtc(std::string_view text);
+/// Reads the general or ISO 8601 form. A text with an offset gives the local time of the moment it names; "Z" gives
+/// that moment in local time too, or as UTC with `KeepUtc`; a text without a zone stays as written, without a kind.
+/// None when the text is no date.
+std::optional<Base::DateTime> ParseDate(std::string_view text, Base::DateZones zones = Base::DateZones::ToLocal);
+/// `Base::FormatDate`, a local date's zone being the offset that the zone has at the moment the date names.
+std::string FormatDate(Base::DateTime date, std::string_view format);
 
 /// date + span, held within 0001-01-01 and 9999-12-31 23:59:59.9999999.
 Base::DateTime Add(Base::DateTime date, Base::TimeSpan span);

@@ -111,19 +111,36 @@ TEST(PersistentData, ATextThatLooksLikeADateReadsBackAsWritten)
 
 TEST(PersistentData, WritesDatesInTheFrameworksRoundTripForm)
 {
+    // A zone whose offset changes within the year and is no whole hour.
+    const VantorTesting::ZoneScope zone("Pacific/Chatham");
     PersistentData data;
     const Base::DateTime dates[] = {
         {Base::DateTime::UnixEpochTicks, Base::DateTimeKind::Utc},
         {Base::DateTime::UnixEpochTicks + 1'234'500, Base::DateTimeKind::Local},
+        Base::DateTime::FromParts({2025, 1, 15, 23, 30}, Base::DateTimeKind::Local),
+        Base::DateTime::FromParts({2025, 7, 1, 0, 15}, Base::DateTimeKind::Local),
         {Base::DateTime::UnixEpochTicks + 1, Base::DateTimeKind::Unspecified},
         {Base::DateTime::MaxTicks, Base::DateTimeKind::Utc},
+        {Base::DateTime::MaxTicks, Base::DateTimeKind::Local},
         {0, Base::DateTimeKind::Local},
     };
     for (const auto date : dates)
     {
         data.SaveObject("date", date);
-        EXPECT_EQ(data.ToJson().at("date").as_string(), JsonConvert::FormatDate(date));
+        const std::string text(data.ToJson().at("date").as_string());
+        EXPECT_EQ(text, JsonConvert::FormatDate(date));
+        const auto read = ThroughText(data)->LoadObject<std::optional<Base::DateTime>>("date", std::nullopt);
+        ASSERT_TRUE(read) << text << " reads back";
+        EXPECT_EQ(read->kind, date.kind) << text;
+        // The calendar's first local moment lies before the first UTC one here: it reads as near as the calendar
+        // allows.
+        if (date.ticks != 0)
+        {
+            EXPECT_EQ(read->ticks, date.ticks) << text;
+        }
     }
+    EXPECT_EQ(JsonConvert::FormatDate(dates[2]), "2025-01-15T23:30:00+13:45");
+    EXPECT_EQ(JsonConvert::FormatDate(dates[3]), "2025-07-01T00:15:00+12:45");
 }
 
 TEST(PersistentData, TypedReadsConvertOrFallBack)
@@ -179,6 +196,15 @@ TEST(PersistentData, ReadsSpansAndDatesFromTheirTexts)
     EXPECT_EQ(data.LoadDateTime("date"), Base::DateTime::FromParts({2024, 5, 6, 7, 8, 9}));
     data.SaveObject("date", "yesterday");
     EXPECT_EQ(data.LoadDateTime("date"), Base::DateTime());
+
+    // A zoned text gives the device's local time of its moment.
+    const VantorTesting::ZoneScope zone("Asia/Kolkata");
+    for (const auto* text : {"2024-05-06T07:08:09Z", "2024-05-06T07:08:09+00:00", "2024-05-06T04:08:09-03:00"})
+    {
+        data.SaveObject("date", text);
+        EXPECT_EQ(data.LoadDateTime("date"), Base::DateTime::FromParts({2024, 5, 6, 12, 38, 9})) << text;
+        EXPECT_EQ(data.LoadDateTime("date").kind, Base::DateTimeKind::Local) << text;
+    }
 }
 
 TEST(PersistentData, KeepsTheTypesOfPolymorphicRecordsThroughAFile)

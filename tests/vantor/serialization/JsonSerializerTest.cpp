@@ -121,6 +121,49 @@ TEST(JsonSerializer, KeepsNumbersAndDatesExactly)
     EXPECT_EQ(read[5].Get<Base::DateTime>().kind, Base::DateTimeKind::Unspecified);
 }
 
+TEST(JsonSerializer, ALocalDateCarriesTheOffsetOfItsMomentAndReadsBackAsTheSameLocalTime)
+{
+    struct Case
+    {
+        const char* zone;
+        Base::DateParts local;
+        const char* text;
+    };
+    // Each zone in its winter and its summer: the offset is the one of the date's moment, not of today.
+    const Case cases[] = {
+        {"Asia/Kolkata", {2025, 1, 15, 12, 0, 0, 5'000'000}, "2025-01-15T12:00:00.5+05:30"},
+        {"America/St_Johns", {2025, 1, 15, 12}, "2025-01-15T12:00:00-03:30"},
+        {"America/St_Johns", {2025, 7, 1, 12}, "2025-07-01T12:00:00-02:30"},
+        {"Pacific/Chatham", {2025, 1, 15, 23, 30}, "2025-01-15T23:30:00+13:45"},
+        {"Pacific/Chatham", {2025, 7, 1, 0, 15}, "2025-07-01T00:15:00+12:45"},
+        {"UTC", {2025, 1, 15, 12}, "2025-01-15T12:00:00+00:00"},
+    };
+    for (const auto& [zone, parts, text] : cases)
+    {
+        const VantorTesting::ZoneScope scope(zone);
+        const auto local = Base::DateTime::FromParts(parts, Base::DateTimeKind::Local);
+        const auto json = JsonSerializer::SerializeObject(std::vector<Base::DateTime>{local}, false);
+        EXPECT_EQ(json, std::string("[\"") + text + "\"]") << zone;
+        const auto read = JsonSerializer::DeserializeObject<std::vector<Base::DateTime>>(json);
+        EXPECT_EQ(read[0], local) << zone;
+        EXPECT_EQ(read[0].kind, Base::DateTimeKind::Local) << zone;
+    }
+}
+
+TEST(JsonSerializer, AZonedTextReadsAsTheLocalTimeOfItsMomentAndUtcStaysUtc)
+{
+    const VantorTesting::ZoneScope scope("Asia/Kolkata");
+    const auto read = JsonSerializer::DeserializeObject<std::vector<Base::Value>>(
+        R"(["2025-01-15T12:00:00+00:00", "2025-01-15T12:00:00-03:30", "2025-01-15T12:00:00Z"])");
+    // "+00:00" is what earlier builds wrote for every local date: it names a UTC moment.
+    EXPECT_EQ(read[0].Get<Base::DateTime>(),
+              Base::DateTime::FromParts({2025, 1, 15, 17, 30}, Base::DateTimeKind::Local));
+    EXPECT_EQ(read[0].Get<Base::DateTime>().kind, Base::DateTimeKind::Local);
+    EXPECT_EQ(read[1].Get<Base::DateTime>(), Base::DateTime::FromParts({2025, 1, 15, 21}, Base::DateTimeKind::Local));
+    EXPECT_EQ(read[2].Get<Base::DateTime>(), Base::DateTime::FromParts({2025, 1, 15, 12}, Base::DateTimeKind::Utc));
+    EXPECT_EQ(read[2].Get<Base::DateTime>().kind, Base::DateTimeKind::Utc);
+}
+
 TEST(JsonSerializer, WritesTypeNamesFirstAndHonoursOnlyRegisteredOnes)
 {
     RegisterRules();
