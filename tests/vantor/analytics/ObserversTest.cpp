@@ -10,6 +10,7 @@
 #include "vantor/cloud/GameCenterAuthenticator.h"
 #include "vantor/device/Identity.h"
 #include "vantor/device/KnownDeviceSystem.h"
+#include "vantor/save/SaveFixture.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/DateTimeTools.h"
 
@@ -257,6 +258,22 @@ TEST_F(Observers, TheCommonPropertiesFollowTheInstallDateTheTrackerAndTheBuild)
     EXPECT_EQ(manager->DaysSinceInstall(), 0);
     EXPECT_NE(application->GetPreferences().GetString("installDate"), "not a date");
     EXPECT_TRUE(Base::TryParseDate(application->GetPreferences().GetString("installDate")).has_value());
+}
+
+TEST_F(Observers, TheSavesInstallDateIsMeasuredOnTheSameLocalClock)
+{
+    const VantorTesting::ZoneScope zone("Pacific/Chatham");
+    std::shared_ptr<SaveSystem> save;
+    StartObservers({}, [&] {
+        save = Add<SaveSystem>();
+        save->RegisterDataSource(std::make_shared<SaveTesting::Coins>());
+    });
+    Frames(4);
+    ASSERT_EQ(save->systemStatus(), SystemStatus::ready);
+    ASSERT_TRUE(save->lastLoadedData);
+    const auto since = manager->TimeSinceInstall();
+    EXPECT_GE(since.ticks, 0);
+    EXPECT_LT(since, Base::TimeSpan::FromSeconds(60)) << "a new save was made a frame or two ago";
 }
 
 TEST_F(Observers, AKnownDeviceNamesItselfInTheReleaseScheme)
