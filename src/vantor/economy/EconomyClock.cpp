@@ -6,11 +6,6 @@
 namespace Vantor::EconomyClock
 {
 
-Base::TimeSpan LocalOffset()
-{
-    return DateTimeTools::LocalOffsetAt(DateTimeTools::UtcNow());
-}
-
 Base::DateTime LocalNow()
 {
     return DateTimeTools::LocalNow();

@@ -4,6 +4,7 @@
 #include "base/TextFormat.h"
 #include "runtime/Application.h"
 #include "vantor/buildinfo/VantorInfo.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,7 +76,8 @@ std::string LogWriter::FileNameFor(Runtime::Clock::SystemTime start)
 {
     const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count() * 10;
     // The local time, written with the sortable pattern's "Z" although it is no UTC time.
-    auto name = Base::FormatDate({Base::DateTime::UnixEpochTicks + ticks, Base::DateTimeKind::Local}, "u");
+    auto name = Base::FormatDate(
+        DateTimeTools::ToLocalTime({Base::DateTime::UnixEpochTicks + ticks, Base::DateTimeKind::Utc}), "u");
     std::replace(name.begin(), name.end(), ':', '-');
     return name + ".log";
 }

@@ -9,6 +9,7 @@
 #include "vantor/mail/MailSystem.h"
 #include "vantor/serialization/JsonConvert.h"
 #include "vantor/text/LocalizationSystem.h"
+#include "vantor/time/DateTimeTools.h"
 #include "vantor/ui/UITools.h"
 
 #include <boost/json.hpp>
@@ -75,7 +76,7 @@ void Put(boost::json::object& json, std::string_view name, boost::json::value va
 
 std::string FormatLetterDate(Base::DateTime date)
 {
-    return Base::FormatDate(date, "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK", EconomyClock::LocalOffset());
+    return DateTimeTools::FormatDate(date, "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
 }
 
 Base::DateTime ParseLetterDate(const boost::json::object& json, std::string_view name, Base::DateTime fallback)
@@ -83,7 +84,7 @@ Base::DateTime ParseLetterDate(const boost::json::object& json, std::string_view
     const auto text = Text(json, name);
     if (!text)
         return fallback;
-    const auto date = Base::TryParseDate(*text, EconomyClock::LocalOffset(), Base::DateZones::ToLocal);
+    const auto date = DateTimeTools::ParseDate(*text, Base::DateZones::ToLocal);
     if (!date)
         Wrong(name, "a date");
     return *date;

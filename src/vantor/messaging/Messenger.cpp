@@ -2,7 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/ScopeExit.h"
-#include "runtime/Application.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <tsl/ordered_map.h>
 
@@ -109,14 +109,6 @@ MessageObserverEntry& FindOrAddEntry(const HashedString& name, IMessageObserver&
     return *table.slots[slot];
 }
 
-Base::DateTime LocalNow()
-{
-    const auto now =
-        Runtime::Application::Exists() ? Runtime::Application::Current().GetClock().Now() : Runtime::Clock().Now();
-    const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() * 10;
-    return {Base::DateTime::UnixEpochTicks + ticks, Base::DateTimeKind::Local};
-}
-
 template <class Listener, class... Arguments>
 [[gnu::always_inline]] inline void CallAll(const std::vector<std::unique_ptr<Listener>>& listeners,
                                            Arguments&... arguments)
@@ -205,7 +197,8 @@ void Messenger::Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDi
     {
         if (!parameters)
             parameters = std::make_shared<SmartDictionary>();
-        bus.messageHistory.push_back({bus.nextMessageNumber++, LocalNow(), name->ToString(), parameters});
+        bus.messageHistory.push_back(
+            {bus.nextMessageNumber++, DateTimeTools::LocalNow(), name->ToString(), parameters});
     }
     auto found = bus.entriesByName.find(*name);
     if (found == bus.entriesByName.end())

@@ -1,6 +1,6 @@
 #include "vantor/save/DataStoreReasonLimiter.h"
 
-#include "vantor/save/SaveClock.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <algorithm>
 
@@ -14,12 +14,12 @@ bool DataStoreReasonLimiter::ShouldStoreData(const HashedString& reason, const P
 
 void DataStoreReasonLimiter::OnDataStored(const PersistentData& /*persistentData*/)
 {
-    lastSaveTime = SaveClock::Now();
+    lastSaveTime = DateTimeTools::LocalNow();
 }
 
 bool DataStoreReasonLimiter::HasReachedMaximumSaveDelay() const
 {
-    return (SaveClock::Now() - lastSaveTime).TotalSeconds() > maximumSaveDelaySeconds;
+    return (DateTimeTools::LocalNow() - lastSaveTime).TotalSeconds() > maximumSaveDelaySeconds;
 }
 
 bool DataStoreReasonLimiter::IsReasonSatisfied(const HashedString& reason) const

@@ -4,8 +4,8 @@
 #include "base/Json.h"
 #include "runtime/Application.h"
 #include "runtime/io/Log.h"
-#include "vantor/save/SaveClock.h"
 #include "vantor/serialization/JsonSerializer.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +23,7 @@ Base::DateTime LocalDateOf(fs::file_time_type time)
 {
     const auto system = std::chrono::file_clock::to_sys(time);
     const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count() * 10;
-    return {Base::DateTime::UnixEpochTicks + ticks, Base::DateTimeKind::Local};
+    return DateTimeTools::ToLocalTime({Base::DateTime::UnixEpochTicks + ticks, Base::DateTimeKind::Utc});
 }
 
 bool IsSnapshotFile(const fs::directory_entry& entry)
@@ -135,7 +135,7 @@ void SaveSnapshotUtility::StoreAutomaticSaveSnapshot(const SaveSnapshot& snapsho
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return;
-    const auto now = SaveClock::Now();
+    const auto now = DateTimeTools::LocalNow();
     const auto lifespan = Base::TimeSpan{static_cast<std::int64_t>(maxLifespanHours * Base::TimeSpan::TicksPerHour)};
     std::vector<std::string> old;
     for (const auto& entry : fs::recursive_directory_iterator(folder))

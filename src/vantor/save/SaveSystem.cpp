@@ -13,9 +13,9 @@
 #include "vantor/save/AESKeychain.h"
 #include "vantor/save/DefaultDataResolver.h"
 #include "vantor/save/DiskDataStore.h"
-#include "vantor/save/SaveClock.h"
 #include "vantor/save/SaveSnapshot.h"
 #include "vantor/systems/LoadableSystemTypes.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -229,7 +229,7 @@ std::shared_ptr<PersistentData> SaveSystem::AggregatePersistentDataFromSources()
 std::shared_ptr<PersistentData> SaveSystem::CreateNewSaveData()
 {
     auto data = std::make_shared<PersistentData>();
-    const auto now = SaveClock::Now();
+    const auto now = DateTimeTools::LocalNow();
     data->SetFirstSaveTimestamp(now);
     data->SetLastSaveTimestamp(now);
     data->SetSaveFormat(m_saveFormat);
@@ -387,7 +387,7 @@ void SaveSystem::StoreLoadSnapshot()
     try
     {
         SaveSnapshot snapshot;
-        snapshot.name = "AutoSave/Game Loaded/" + Base::FormatDate(SaveClock::Now(), "MMM dd yyyy HH:mm:ss");
+        snapshot.name = "AutoSave/Game Loaded/" + Base::FormatDate(DateTimeTools::LocalNow(), "MMM dd yyyy HH:mm:ss");
         snapshot.notes = "Automatically generated save snapshot when the save system loaded correctly";
         snapshot.persistentData = lastLoadedData;
         SaveSnapshotUtility::StoreAutomaticSaveSnapshot(snapshot, 336);

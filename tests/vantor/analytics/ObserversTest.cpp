@@ -10,6 +10,7 @@
 #include "vantor/cloud/GameCenterAuthenticator.h"
 #include "vantor/device/Identity.h"
 #include "vantor/device/KnownDeviceSystem.h"
+#include "vantor/save/SaveFixture.h"
 #include "vantor/save/SaveSystem.h"
 #include "vantor/time/ContinuousTimeTrackerPreferences.h"
 #include "vantor/time/DateTimeTools.h"
@@ -291,6 +292,22 @@ TEST_F(Observers, WithASaveSystemTheInstallDateIsTheFirstSaveAndThePreferenceIsL
                                                 Base::TimeSpan{2 * Base::TimeSpan::TicksPerDay + 60});
     EXPECT_EQ(manager->DaysSinceInstall(), 2);
     EXPECT_EQ(application->GetPreferences().GetString("installDate"), stored);
+}
+
+TEST_F(Observers, TheSavesInstallDateIsMeasuredOnTheSameLocalClock)
+{
+    const VantorTesting::ZoneScope zone("Pacific/Chatham");
+    std::shared_ptr<SaveSystem> save;
+    StartObservers({}, [&] {
+        save = Add<SaveSystem>();
+        save->RegisterDataSource(std::make_shared<SaveTesting::Coins>());
+    });
+    Frames(4);
+    ASSERT_EQ(save->systemStatus(), SystemStatus::ready);
+    ASSERT_TRUE(save->lastLoadedData);
+    const auto since = manager->TimeSinceInstall();
+    EXPECT_GE(since.ticks, 0);
+    EXPECT_LT(since, Base::TimeSpan::FromSeconds(60)) << "a new save was made a frame or two ago";
 }
 
 TEST_F(Observers, AKnownDeviceNamesItselfInTheReleaseScheme)

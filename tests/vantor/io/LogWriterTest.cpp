@@ -93,6 +93,13 @@ TEST_F(LogWriterTest, KeepsTheNewestFilesAndAddsItsOwn)
     }
 }
 
+TEST(LogWriter, NamesItsFileAfterTheLocalTimeOfItsStart)
+{
+    const VantorTesting::ZoneScope zone("Asia/Kolkata");
+    const Runtime::Clock::SystemTime start(std::chrono::seconds(1'577'836'800)); // 2020-01-01 00:00:00 UTC
+    EXPECT_EQ(LogWriter::FileNameFor(start), "2020-01-01 05-30-00Z.log");
+}
+
 TEST_F(LogWriterTest, WritesOneRecordAMessageAndNamesItsKind)
 {
     EXPECT_FALSE(std::filesystem::exists(Directory()));

@@ -253,6 +253,21 @@ TEST_F(MailSystemTest, AMultilingualLetterIsSavedAsAPlainOneInTheCurrentLanguage
     EXPECT_TRUE(mail->IsLetterRead(*back));
 }
 
+TEST_F(MailSystemTest, ALettersDatesKeepTheirMomentsWhateverTheZonesOffsetToday)
+{
+    // Today is winter (-03:30) in this zone; the letter was sent and received in summer (-02:30).
+    const VantorTesting::ZoneScope zone("America/St_Johns");
+    StartMail();
+    application->GetClock() = Runtime::Clock(Runtime::Clock::SystemTime(std::chrono::hours(24 * 20'468)));
+    const auto letter = Letter(R"({"guid":"00000000-0000-0000-0000-000000000011",
+        "dateSent":"2025-07-01T12:00:00-02:30","dateReceived":"2025-07-01T15:30:00Z"})");
+    EXPECT_EQ(letter->dateSent, Base::DateTime::FromParts({2025, 7, 1, 12}, Base::DateTimeKind::Local));
+    EXPECT_EQ(letter->dateReceived, Base::DateTime::FromParts({2025, 7, 1, 13}, Base::DateTimeKind::Local));
+    const auto json = letter->ToJson().as_object();
+    EXPECT_EQ(json.at("dateSent"), "2025-07-01T12:00:00-02:30");
+    EXPECT_EQ(json.at("dateReceived"), "2025-07-01T13:00:00-02:30");
+}
+
 TEST_F(MailSystemTest, EmptyEntriesLeaveACompactRecord)
 {
     const auto letter = Letter(R"({"guid":"00000000-0000-0000-0000-000000000010","textureURLs":{"a":""},

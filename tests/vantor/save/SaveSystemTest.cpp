@@ -8,6 +8,7 @@
 #include "vantor/save/DefaultDataResolver.h"
 #include "vantor/save/DiskDataStore.h"
 #include "vantor/save/SaveFixture.h"
+#include "vantor/time/DateTimeTools.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,13 @@ protected:
     }
 
     std::shared_ptr<PersistentData> Loaded() const { return recorder->LastData("saveDataLoaded"); }
+
+    // The local file as the system writes it without a keychain: the Base64 of the JSON's GZip.
+    boost::json::value SavedFile() const
+    {
+        return JsonSerializer::Parse(
+            CompressionTools::DecompressText(Base64::Decode(folder.Read("home/files/saveData.dat"))));
+    }
 };
 
 TEST_F(SaveSystemTest, ASaveLivesOnInTheFileAndItsNumberCountsLoads)
@@ -75,6 +83,41 @@ TEST_F(SaveSystemTest, ASaveLivesOnInTheFileAndItsNumberCountsLoads)
     EXPECT_EQ(Loaded()->saveGUID(), lineage);
     EXPECT_TRUE(system->Save("manual"));
     EXPECT_EQ(recorder->LastData("saveDataSaved")->saveNumber(), 2);
+}
+
+TEST_F(SaveSystemTest, TheHeaderTimestampsNameTheRealMomentInTheDevicesZone)
+{
+    const VantorTesting::ZoneScope zone("Asia/Kolkata");
+    Run();
+    const auto utc = DateTimeTools::UtcNow();
+    ASSERT_TRUE(system->Save("manual"));
+    const auto saved = recorder->LastData("saveDataSaved");
+    EXPECT_EQ(saved->lastSaveTimestamp(), DateTimeTools::ToLocalTime(utc));
+    EXPECT_EQ(saved->lastSaveTimestamp().kind, Base::DateTimeKind::Local);
+
+    const std::string last(SavedFile().at("lastSaveTimestamp").as_string());
+    EXPECT_EQ(last.substr(last.size() - 6), "+05:30") << last;
+    EXPECT_EQ(Base::ParseDate(last, {}, Base::DateZones::KeepUtc).ticks, utc.ticks) << last;
+    EndRun();
+
+    Run();
+    EXPECT_EQ(Loaded()->firstSaveTimestamp(), saved->firstSaveTimestamp());
+    EXPECT_EQ(Loaded()->firstSaveTimestamp().kind, Base::DateTimeKind::Local);
+}
+
+TEST_F(SaveSystemTest, AHeaderWrittenByEarlierBuildsAtZeroOffsetReadsAsTheMomentItNames)
+{
+    const VantorTesting::ZoneScope zone("Asia/Kolkata");
+    auto old = PersistentData::FromJson(JsonSerializer::Parse(Copy(4, 2)));
+    old->SaveObject(PersistentData::COMMON_KEY_FIRST_SAVE_TIMESTAMP, "2025-01-15T10:00:00.25+00:00");
+    folder.Write("home/files/saveData.dat", Base::WriteJson(old->ToJson()));
+    Run();
+    ASSERT_EQ(source->coins, 4);
+    const auto first = Base::DateTime::FromParts({2025, 1, 15, 15, 30, 0, 2'500'000}, Base::DateTimeKind::Local);
+    EXPECT_EQ(Loaded()->firstSaveTimestamp(), first);
+    EXPECT_EQ(Loaded()->firstSaveTimestamp().kind, Base::DateTimeKind::Local);
+    ASSERT_TRUE(system->Save("manual"));
+    EXPECT_EQ(SavedFile().at("firstSaveTimestamp").as_string(), "2025-01-15T15:30:00.25+05:30");
 }
 
 TEST_F(SaveSystemTest, EncryptsWithTheKeychainAssetAndWithoutItWritesNothing)
