@@ -179,6 +179,24 @@ TEST_F(CloudLogin, TheSystemNotesAFocusLostWhileStartingAndTheTimeSpentAuthentic
     EXPECT_TRUE(system->didLoseFocusDuringStartUp()) << "never cleared";
 }
 
+TEST_F(CloudLogin, WithoutAccountInfoTheForcedLinksAreLeftAsTheyAre)
+{
+    backEnd.FailNext("GetAccountInfo", {1123});
+    auto system = Login("A", [](System& system) { system.authenticationGroups[0].forceLinkToAccount = true; });
+    ASSERT_EQ(system->systemStatus(), SystemStatus::ready);
+    ASSERT_TRUE(RunUntil([&] { return Services::PlayFabClientAPI::PendingCalls() == 0; }));
+    EXPECT_TRUE(log.Has(LogType::Warning,
+                        "[CloudAuthenticationSystem] Could not get user account info to refresh forced links"));
+    EXPECT_EQ(backEnd.CallCount("LinkCustomID"), 0u);
+
+    // Without a session nothing is asked: the answer is none, at once.
+    Services::PlayFabSettings::staticPlayer.ForgetAllCredentials();
+    std::vector<bool> answers;
+    system->GetPlayFabUserAccountInfo([&](const auto& info) { answers.push_back(info.has_value()); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(backEnd.CallCount("GetAccountInfo"), 1u);
+}
+
 TEST_F(CloudLogin, AnEmptyGroupListFailsAtOnce)
 {
     auto system = Login("A", [](System& system) {
