@@ -149,6 +149,14 @@ void AnswerAsScripted(std::string_view sdk, std::string_view method)
     if (!Runtime::Application::Exists())
         return;
     auto& state = Current();
+    // The script and its counts belong to one application: a later one in this process reads its own package and
+    // counts its calls from one.
+    if (const auto delivery = state.delivery.lock(); !delivery || !delivery->IsAlive())
+    {
+        state.script.reset();
+        state.calls.clear();
+        Delivery();
+    }
     if (!state.script)
     {
         try

@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "runtime/io/Log.h"
 #include "services/playfab/PlayFabClientAPI.h"
+#include "services/playfab/PlayFabSettings.h"
 
 #include <unordered_set>
 
@@ -35,9 +36,17 @@ bool PlayerDataDataStore::StoreData(const std::shared_ptr<PersistentData>& persi
 {
     storedData = persistentData;
     auto self = std::static_pointer_cast<PlayerDataDataStore>(shared_from_this());
-    CheckIfCanUploadData([self, persistentData](bool canUpload) {
-        if (canUpload)
-            self->UploadData(persistentData);
+    // The answer comes later: a login meanwhile may have moved the client to another account, whose save this is not.
+    const auto account = Services::PlayFabSettings::staticPlayer.PlayFabId();
+    CheckIfCanUploadData([self, persistentData, account](bool canUpload) {
+        if (!canUpload)
+            return;
+        if (Services::PlayFabSettings::staticPlayer.PlayFabId() != account)
+        {
+            Runtime::Log::Error("[PlayerDataDataStore] The save was made for another account and is not uploaded");
+            return;
+        }
+        self->UploadData(persistentData);
     });
     return true;
 }

@@ -144,6 +144,59 @@ TEST_F(CloudLogin, PassesThatMayChangeTheIdRetryOneAFrameWhenTheyFailAtOnce)
     EXPECT_LE(passes, 20u);
 }
 
+TEST_F(CloudLogin, TheSystemNotesAFocusLostWhileStartingAndTheTimeSpentAuthenticating)
+{
+    folder.Write("package/resources/outside-replies.jsonl",
+                 R"({"sdk":"gamecenter","method":"Authenticate","after":3,"object":"GameCenter",)"
+                 R"("message":"OnAuthenticated","text":"{\"successful\":true,\"id\":\"G:1234abcd5678\"}"})"
+                 "\n");
+    StartDevice("A");
+    auto system = AddLogin();
+    Frames(1);
+    World().SetFocus(false);
+    World().SetFocus(true);
+    EXPECT_TRUE(system->didLoseFocusDuringStartUp());
+    ASSERT_TRUE(RunUntil([&] { return system->systemStatus() == SystemStatus::ready; }));
+    EXPECT_TRUE(log.Has(LogType::Info, "[CloudAuthenticationSystem] Initializing Device ID"));
+    EXPECT_TRUE(log.Has(LogType::Info, "[CloudAuthenticationSystem] Initializing GameCenter")) << "supported or not";
+    EXPECT_FALSE(log.Has(LogType::Info, "Attempting to authenticate")) << "the device id always is; Game Center is "
+                                                                          "not on this platform";
+    EXPECT_EQ(system->timeSpentAuthenticating().count(), 0.0);
+
+    // A link authenticates whatever the platform; the stopwatch runs until the answer.
+    system->StartRoutine(system->LinkOrLoginToAuthenticator(gameCenter));
+    ASSERT_TRUE(RunUntil([&] { return messages->Count("cloudAuthenticationEvent:Linked") == 1; }));
+    EXPECT_TRUE(log.Has(LogType::Info, "[CloudAuthenticationSystem] Attempting to authenticate GameCenter (silent = "
+                                       "False)"));
+    EXPECT_TRUE(log.Has(LogType::Info, "[CloudAuthenticationSystem] Successfully authenticated GameCenter"));
+    const auto spent = system->timeSpentAuthenticating();
+    EXPECT_GT(spent.count(), 0.0);
+    Frames(2);
+    EXPECT_EQ(system->timeSpentAuthenticating(), spent) << "stopped by the answer";
+
+    World().SetFocus(false);
+    World().SetFocus(true);
+    EXPECT_TRUE(system->didLoseFocusDuringStartUp()) << "never cleared";
+}
+
+TEST_F(CloudLogin, WithoutAccountInfoTheForcedLinksAreLeftAsTheyAre)
+{
+    backEnd.FailNext("GetAccountInfo", {1123});
+    auto system = Login("A", [](System& system) { system.authenticationGroups[0].forceLinkToAccount = true; });
+    ASSERT_EQ(system->systemStatus(), SystemStatus::ready);
+    ASSERT_TRUE(RunUntil([&] { return Services::PlayFabClientAPI::PendingCalls() == 0; }));
+    EXPECT_TRUE(log.Has(LogType::Warning,
+                        "[CloudAuthenticationSystem] Could not get user account info to refresh forced links"));
+    EXPECT_EQ(backEnd.CallCount("LinkCustomID"), 0u);
+
+    // Without a session nothing is asked: the answer is none, at once.
+    Services::PlayFabSettings::staticPlayer.ForgetAllCredentials();
+    std::vector<bool> answers;
+    system->GetPlayFabUserAccountInfo([&](const auto& info) { answers.push_back(info.has_value()); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(backEnd.CallCount("GetAccountInfo"), 1u);
+}
+
 TEST_F(CloudLogin, AnEmptyGroupListFailsAtOnce)
 {
     auto system = Login("A", [](System& system) {

@@ -122,6 +122,25 @@ TEST_F(CloudSave, TheBackEndDecidesWhetherTheSplitSaveIsUploaded)
     EXPECT_NE(body.find(R"("GeneratePlayStreamEvent":true)"), std::string::npos) << body;
 }
 
+TEST_F(CloudSave, ASplitSaveAnsweredAfterTheClientMovedToAnotherAccountIsNotUploadedThere)
+{
+    StartGame("A", "phone", Split);
+    ASSERT_TRUE(RunUntilSettled());
+    const auto own = Account();
+    bag->values["coins"] = std::int64_t(5);
+    // The other account's login is under way when the save asks whether it may upload, and lands first.
+    Services::PlayFabClientAPI::LoginWithCustomID({"other-phone", true}, {}, {});
+    ASSERT_TRUE(save->Save(HashedString("test")));
+    ASSERT_TRUE(RunUntilAnswered());
+    const auto other = backEnd.AccountOfCustomId("other-phone");
+    ASSERT_TRUE(other);
+    ASSERT_NE(*other, own);
+    EXPECT_EQ(Services::PlayFabSettings::staticPlayer.PlayFabId(), other);
+    EXPECT_FALSE(PlayerData(*other, "economy")) << "this player's save does not overwrite another account's";
+    EXPECT_FALSE(PlayerData(*other, "save_data"));
+    EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The save was made for another account"));
+}
+
 TEST_F(CloudSave, AScriptErrorInTheUploadIsLoggedAsAFailure)
 {
     StartGame("A", "phone");
