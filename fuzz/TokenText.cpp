@@ -17,10 +17,11 @@ void LocalizeEveryKey(std::string_view file)
 {
     Localizer::Lookup lookup;
     Localizer::ParseLocalizationAsINI(file, lookup);
-    Localizer localizer;
-    localizer.LoadLanguage("en-US", lookup);
-    for (const auto& key : localizer.localizationKeys())
-        localizer.Localize(key);
+    // Shared, as every localizer is: it hands itself to the "languageLoaded" message.
+    const auto localizer = std::make_shared<Localizer>();
+    localizer->LoadLanguage("en-US", lookup);
+    for (const auto& key : localizer->localizationKeys())
+        localizer->Localize(key);
 }
 
 void Format(std::string_view text)
@@ -30,7 +31,7 @@ void Format(std::string_view text)
         Localizer::ParseLocalizationAsINI("a=[b] and [c]\nb=<number=gold format=N2>\nc=[a]\nself=[self]\n"
                                           "gold={name} has [b]\n",
                                           lookup);
-        auto made = std::make_unique<Localizer>();
+        auto made = std::make_shared<Localizer>();
         made->LoadLanguage("en-US", lookup);
         return made;
     }();

@@ -33,9 +33,8 @@ struct SocketClient::Implementation
     tcp::resolver resolver{context};
     std::optional<tcp::socket> socket;
     std::string buffer = std::string(MAX_READBUFFER_SIZE, '\0');
-    /// Received bytes not cut into messages yet, read from `position`.
+    /// Received bytes not cut into messages yet.
     std::string memStream;
-    std::size_t position = 0;
     std::deque<std::string> outbox;
     bool writing = false;
     std::thread thread;
@@ -114,7 +113,6 @@ void SocketClient::Resolve(std::string host, std::int32_t port)
     auto& io = *m_implementation;
     io.CloseSocket();
     io.memStream.clear();
-    io.position = 0;
     if (m_isClosed)
         return OnConnection(false);
     io.resolver.async_resolve(
@@ -197,26 +195,32 @@ void SocketClient::OnReceived(std::size_t size)
 {
     auto& io = *m_implementation;
     io.memStream.append(io.buffer, 0, size);
-    io.position = 0;
-    const auto remaining = [&] { return io.memStream.size() - io.position; };
+    CutFrames(io.memStream, [this](const std::string& payload) {
+        if (const auto manager = m_surfaceContainer.lock())
+            manager->OnReceivedMessage(m_fdMapID, payload);
+    });
+}
+
+void SocketClient::CutFrames(std::string& stream, const std::function<void(const std::string&)>& deliver)
+{
+    std::size_t position = 0;
+    const auto remaining = [&] { return stream.size() - position; };
     // Strictly more than the prefix: a lone zero prefix at the end waits for more bytes, as the server expects.
     while (remaining() > 2)
     {
-        const auto high = static_cast<unsigned char>(io.memStream[io.position]);
-        const auto low = static_cast<unsigned char>(io.memStream[io.position + 1]);
+        const auto high = static_cast<unsigned char>(stream[position]);
+        const auto low = static_cast<unsigned char>(stream[position + 1]);
         // Read as signed: a prefix of 32,768 or more is not a length.
         const auto length = static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
         if (length < 0)
             throw std::length_error(fmt::format("SOCKET: a frame announces a negative length ({}).", length));
         if (remaining() - 2 < static_cast<std::size_t>(length))
             break;
-        std::string payload = io.memStream.substr(io.position + 2, static_cast<std::size_t>(length));
-        io.position += 2 + static_cast<std::size_t>(length);
-        if (const auto manager = m_surfaceContainer.lock())
-            manager->OnReceivedMessage(m_fdMapID, payload);
+        std::string payload = stream.substr(position + 2, static_cast<std::size_t>(length));
+        position += 2 + static_cast<std::size_t>(length);
+        deliver(payload);
     }
-    io.memStream.erase(0, io.position);
-    io.position = 0;
+    stream.erase(0, position);
 }
 
 bool SocketClient::IsConnected() const

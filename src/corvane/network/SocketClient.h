@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     void OnDisconnection(std::int32_t fd);
 
     std::int32_t getfd() const { return m_fdMapID; }
+
+    /// Cuts the whole frames off the front of the received bytes and hands over each payload in turn; the bytes of
+    /// a frame not yet whole stay. Raises `std::length_error` for a length prefix of 32,768 or more.
+    static void CutFrames(std::string& stream, const std::function<void(const std::string&)>& deliver);
 
 private:
     struct Implementation;
