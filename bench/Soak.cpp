@@ -1,0 +1,306 @@
+// The soak: a booted game runs 100,000 frames, stepped and sleeping nowhere, while its script loads and unloads a
+// bundle, schedules timers and trades messages with the loopback game server, restarts itself 100 times and goes
+// through 100 framework resets. The resident memory after the first tenth of the frames is the floor of the memory at
+// the end; the threads and open descriptors at the start are the floor of those at the end, and of those left once the
+// game is gone. A limit broken ends the program with a non-zero status.
+
+#include "base/Files.h"
+#include "base/Zip.h"
+#include "bindings/Modules.h"
+#include "corvane/core/Constant.h"
+#include "corvane/core/Environment.h"
+#include "corvane/core/Facade.h"
+#include "corvane/core/Managers.h"
+#include "corvane/core/Resource.h"
+#include "devkit/WebSocketGameServer.h"
+#include "game/lua/GameLuaManager.h"
+#include "runtime/Application.h"
+#include "runtime/io/Log.h"
+#include "runtime/scene/SceneLoading.h"
+#include "runtime/scene/SceneObject.h"
+#include "runtime/scene/World.h"
+#include "script/State.h"
+#include "vantor/core/VantorResetter.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+using CorvaneEngine::Constant;
+using CorvaneEngine::Environment;
+
+constexpr long frames = 100000;
+constexpr long cycle = frames / 100; // one restart and one reset in each
+constexpr double step = 1.0 / 60;
+
+// Each frame sends a message and counts the echoes; every tenth frame schedules a timer that fires once, every
+// twentieth loads the bundle, reads its asset and unloads it. A restart that C++ asks for through the environment is
+// made from here, and acknowledged once the scripts start again.
+constexpr const char* script = R"(
+CE = {Director = {}, TimerHandler = {}, MsgHandler = {}}
+replies, timers, bundles = 0, 0, 0
+local env = CorvaneEngine.Environment
+local function facade() return CorvaneEngine.Facade.SharedInstance() end
+
+function CE.Director.OnStartup()
+    if env.GetGlobalEnv("soak") == "restarting" then env.SetGlobalEnv("soak", "restarted") end
+    facade().NetworkManager:Connect(env.GetGlobalEnv("GameServerUrl"), 0)
+end
+function CE.Director.OnShutdown() end
+function CE.TimerHandler.OnSchedule() timers = timers + 1 end
+function CE.MsgHandler.OnSocket(id, fd, data)
+    if id == "4" then replies = replies + 1 end
+end
+function CE.Director.OnUpdate()
+    local f = facade()
+    local frame = f.TimerManager.FrameCount
+    local network = f.NetworkManager
+    if network:IsConnected() then network:WriteMessages('{"cmd":"move","x":12,"y":34}') end
+    if frame % 10 == 0 then f.TimerManager:Schedule(0, 1) end
+    if frame % 20 == 0 then
+        local loaded, failure = pcall(function()
+            local bundle = f.ResourceManager:LoadBundleFromFile("soak")
+            if bundle:LoadAsset("readme.txt") ~= nil then bundles = bundles + 1 end
+            bundle:Unload(true)
+        end)
+        if not loaded then env.SetGlobalEnv("soakfailure", tostring(failure)) end
+    end
+    if env.GetGlobalEnv("soak") == "restart" then
+        env.SetGlobalEnv("soak", "restarting")
+        f:Restartup()
+    end
+end
+function CE.Director.OnLateUpdate() end
+)";
+
+void Write(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::vector<std::string> Descriptors()
+{
+    std::vector<std::string> targets;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        targets.push_back(entry.path().filename().string() + " " + fs::read_symlink(entry.path(), error).string());
+    }
+    return targets;
+}
+
+std::size_t Entries(const char* folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+struct Sample
+{
+    double residentMiB = 0;
+    std::size_t threads = 0;
+    std::size_t descriptors = 0;
+};
+
+Sample Measure()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return {static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0),
+            Entries("/proc/self/task"), Entries("/proc/self/fd")};
+}
+
+bool Started()
+{
+    const auto facade = CorvaneEngine::Facade::SharedInstance();
+    return facade && facade->IsCommandExists(Constant::LUA_FUNCTION_UPDATE) && facade->NetworkManager()->IsConnected();
+}
+
+// What the scripts counted since they last started.
+struct Counts
+{
+    long replies = 0;
+    long timers = 0;
+    long bundles = 0;
+
+    void Collect()
+    {
+        const auto facade = CorvaneEngine::Facade::SharedInstance();
+        if (!facade || !facade->LuaManager())
+            return;
+        auto& lua = std::static_pointer_cast<Game::GameLuaManager>(facade->LuaManager())->State();
+        replies += lua.Run<int>("local n = replies; replies = 0; return n", "soak");
+        timers += lua.Run<int>("local n = timers; timers = 0; return n", "soak");
+        bundles += lua.Run<int>("local n = bundles; bundles = 0; return n", "soak");
+    }
+};
+
+struct Row
+{
+    std::string name;
+    double ours;
+    double floor;
+    double limit;
+};
+
+} // namespace
+
+int main()
+{
+    Runtime::Log::SetEcho(std::getenv("SOAK_ECHO") != nullptr);
+    std::string pattern = (fs::temp_directory_path() / "zentha-soak-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data());
+    const fs::path package = folder / "package";
+    const auto clock = std::chrono::steady_clock::now();
+
+    Devkit::WebSocketGameServer server({});
+    // The shell outlives the framework's resets, which load the level in place of every scene but what is kept.
+    Write(package / "scenes/MAIN.json", R"({"objects":[
+        {"name":"MAIN_SETTING","components":[{"class":"DontDestroyOnLoad"},
+            {"class":"GameSetting","ApplicationName":"zentha"}]},
+        {"name":"MAIN_CONTROLLER","components":[{"class":"DontDestroyOnLoad"},{"class":"GameController"}]}]})");
+    Write(package / "scenes/LEVEL.json", R"({"objects":[{"name":"LEVEL","components":[]}]})");
+    Write(package / "resources/conf/version.txt", "1.0.0.20260101.RC");
+    Write(package / "resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\nGameServerUrl=" + server.Url() + "\n");
+    Write(package / "assets/assets.txt", "");
+    Write(package / "assets/zipassets.txt", "");
+    Write(package / "Lua/corvane/corvane.lua", "");
+    Write(package / "Lua/game/main.lua", script);
+    Bindings::RegisterModules();
+
+    const Sample before = Measure();
+    const auto descriptorsBefore = Descriptors();
+    auto application = std::make_unique<Runtime::Application>(
+        Runtime::ApplicationSettings{package.string(), (folder / "home").string()});
+    application->LoadScene("MAIN");
+    long frame = 0;
+    const auto FramesUntil = [&](auto done, long limit) {
+        for (long i = 0; i < limit && !done(); ++i, ++frame)
+            application->RunFrame(step);
+        return done();
+    };
+    if (!FramesUntil(Started, 10000))
+    {
+        fmt::print(stderr, "soak: the game never started\n");
+        return 1;
+    }
+    // The bundle goes where the boot's extraction has made the data folder.
+    Base::ZipWriter zip;
+    zip.Add("readme.txt", "soak");
+    Write(fs::path(CorvaneEngine::Resource::DATA_PATH()) / "soak.assetpack", zip.Finish());
+    const Sample start = Measure();
+
+    Counts counts;
+    std::weak_ptr<Runtime::SceneObject> resetterObject;
+    std::weak_ptr<Runtime::SceneObject> markedObject;
+    bool resetPending = false;
+    const auto Alive = [](const std::weak_ptr<Runtime::SceneObject>& weak) {
+        const auto object = weak.lock();
+        return object && object->IsAlive();
+    };
+    long restarts = 0;
+    long resets = 0;
+    Sample tenth;
+    bool stuck = false; // the game did not come back from a restart
+    const long first = frame;
+    while (frame - first < frames && !stuck)
+    {
+        const long at = (frame - first) % cycle;
+        if (frame - first >= frames / 10 && tenth.threads == 0)
+            tenth = Measure();
+        if (at == 0)
+        {
+            counts.Collect();
+            Environment::SetGlobalEnv("soak", "restart");
+        }
+        else if (at == cycle / 2)
+        {
+            counts.Collect();
+            auto& world = application->GetWorld();
+            // Kept through scene loads, so that only the reset destroys it.
+            const auto marked = world.CreateObject("SOAK_MARKED");
+            marked->AddComponent<Vantor::DestroyOnVantorReset>();
+            Runtime::SceneLoading::DontDestroyOnLoad(*marked);
+            markedObject = marked;
+            const auto object = world.CreateObject("SOAK_RESETTER");
+            const auto resetter = object->AddComponent<Vantor::VantorResetter>();
+            resetter->sceneToLoad = "LEVEL";
+            resetter->delay = 0;
+            resetterObject = object;
+            resetPending = true;
+        }
+        application->RunFrame(step);
+        ++frame;
+        if (Environment::GetGlobalEnv("soak") == "restarted")
+        {
+            Environment::SetGlobalEnv("soak", "");
+            ++restarts;
+        }
+        // A reset is complete once the level has replaced the resetter's scene and the marked object is gone.
+        if (resetPending && !Alive(resetterObject) && !Alive(markedObject))
+        {
+            resetPending = false;
+            ++resets;
+        }
+    }
+    // The last frames may have been a restart or a reset underway: end where the game runs and is connected.
+    stuck = stuck || !FramesUntil(Started, cycle);
+    counts.Collect();
+    const Sample end = Measure();
+    application->End();
+    application.reset();
+    const Sample after = Measure();
+    for (const auto& descriptor : Descriptors())
+        if (std::find(descriptorsBefore.begin(), descriptorsBefore.end(), descriptor) == descriptorsBefore.end())
+            fmt::print("soak: left open once the game is gone: {}\n", descriptor);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count();
+
+    fmt::print("soak: {} frames in {:.1f} s; {} restarts from Lua, {} framework resets, {} bundle loads, {} timers, "
+               "{} messages answered\n",
+               frame, seconds, restarts, resets, counts.bundles, counts.timers, counts.replies);
+    const std::vector<Row> rows{
+        {"resident MiB at the end vs after the first tenth", end.residentMiB, tenth.residentMiB, 1.05},
+        {"threads at the end vs at the start", double(end.threads), double(start.threads), 1.0},
+        {"open descriptors at the end vs at the start", double(end.descriptors), double(start.descriptors), 1.0},
+        {"threads once the game is gone vs before it", double(after.threads), double(before.threads), 1.0},
+        {"open descriptors once the game is gone vs before it", double(after.descriptors), double(before.descriptors),
+         1.0},
+    };
+    bool over = stuck;
+    fmt::print("\n{:<56} {:>12} {:>12} {:>8} {:>8}\n", "soak figure", "ours", "floor", "ratio", "limit");
+    for (const auto& row : rows)
+    {
+        const double ratio = row.ours / row.floor;
+        const bool ok = ratio < row.limit || (row.limit == 1.0 && ratio == 1.0);
+        over = over || !ok;
+        fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.3f}x {:>7.2f}x {}\n", row.name, row.ours, row.floor, ratio,
+                   row.limit, ok ? "ok" : "OVER");
+    }
+    const long cycles = frames / cycle;
+    if (stuck || restarts < cycles || resets < cycles || counts.bundles == 0 || counts.timers == 0 ||
+        counts.replies == 0)
+    {
+        fmt::print(stderr, "soak: the game did not do all its work{}{}\n", stuck ? " (it did not come back)" : "",
+                   Environment::GetGlobalEnv("soakfailure").value_or(""));
+        over = true;
+    }
+    fs::remove_all(folder);
+    if (over)
+        fmt::print(stderr, "soak: a limit is broken\n");
+    return over ? 1 : 0;
+}
