@@ -1,12 +1,14 @@
 #include "base/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -161,11 +163,44 @@ std::size_t InputFile::Read(char* buffer, std::size_t size)
     return static_cast<std::size_t>(count);
 }
 
+namespace
+{
+// The temporary file that a writer of `path` uses: ".<name>.<process>.<count>.tmp" beside it.
+std::string TemporaryPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".";
+}
+
+// A process killed while it wrote `target` leaves its temporary file behind, and every such kill would leave one
+// more. The next writer removes those of processes that are gone; a live one's, this process's included, stay.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        pid_t writer = 0;
+        const auto [end_of_number, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), writer);
+        if (failure != std::errc() || end_of_number == rest.data() || *end_of_number != '.' || writer <= 0 ||
+            writer == ::getpid())
+            continue;
+        if (::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlink(entry->path().c_str());
+    }
+}
+} // namespace
+
 AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSync sync) : m_target(path), m_sync(sync)
 {
     const std::filesystem::path target(path);
     CreateDirectories(ParentOf(path));
-    m_temporary = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+    RemoveAbandonedTemporaries(target);
+    m_temporary = (target.parent_path() / (TemporaryPrefix(target) + std::to_string(::getpid()) + "." +
                                            std::to_string(g_temporaries.fetch_add(1)) + ".tmp"))
                       .string();
     m_descriptor = Open(m_temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);

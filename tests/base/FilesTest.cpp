@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,37 @@ TEST(Files, AnAtomicWriteReplacesTheFileAndLeavesNothingBeside)
 
     folder.Write("blocker", "");
     EXPECT_THROW(Base::WriteFileAtomically(folder / "blocker/save.json", "x"), Base::FileError);
+}
+
+TEST(Files, AnAtomicWriteRemovesTheTemporaryFilesOfKilledWritersOfThatFileOnly)
+{
+    const Testing::TemporaryFolder folder;
+    // A process that is gone by the time of the write, as a writer killed in the middle of its write is.
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    for (const auto* name :
+         {".save.json.DEAD.0.tmp", ".save.json.DEAD.7.tmp", ".save.json.ALIVE.0.tmp", ".save.json.OWN.99.tmp",
+          ".other.json.DEAD.0.tmp", ".save.json.DEAD.tmp.keep", ".save.json.x.0.tmp"})
+    {
+        std::string file = name;
+        for (const auto& [mark, pid] : {std::pair{"DEAD", dead}, {"ALIVE", alive}, {"OWN", own}})
+            if (const auto at = file.find(mark); at != std::string::npos)
+                file.replace(at, std::string_view(mark).size(), pid);
+        folder.Write(file, "torn");
+    }
+
+    Base::WriteFileAtomically(folder / "save.json", "whole");
+
+    EXPECT_EQ(Names(folder.Path()),
+              (std::set<std::string>{"save.json", ".save.json." + alive + ".0.tmp", ".save.json." + own + ".99.tmp",
+                                     ".other.json." + dead + ".0.tmp", ".save.json." + dead + ".tmp.keep",
+                                     ".save.json.x.0.tmp"}));
 }
 
 TEST(Files, AnAtomicWriteThatFailsAtAnyStepLeavesTheOldFile)

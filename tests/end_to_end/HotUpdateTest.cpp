@@ -9,11 +9,10 @@
 #include "devkit/ResourceServer.h"
 #include "devkit/VersionServer.h"
 #include "devkit/WebSocketGameServer.h"
+#include "end_to_end/PlayerRun.h"
 #include "support/Paths.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -21,8 +20,6 @@
 #include <csignal>
 #include <filesystem>
 #include <mutex>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -39,58 +36,12 @@ std::string Quote(const std::string& text)
     return quoted + "'";
 }
 
-/// The player as a child process, whose output goes to a file and which a test may kill.
-class Player
+/// The sample's player on a package and a home, in frames of 1/60 s.
+struct Player : Testing::PlayerProcess
 {
-public:
     Player(const std::string& package, const std::string& home, const std::string& output)
-    {
-        const std::vector<std::string> arguments = {Testing::ProgramPath("zentha-sample"),
-                                                    "--package",
-                                                    package,
-                                                    "--home",
-                                                    home,
-                                                    "--step",
-                                                    "0.0166667",
-                                                    "--frames",
-                                                    "200000"};
-        std::vector<char*> argv;
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            throw std::runtime_error("cannot start the player");
-        m_pid = pid;
-    }
-    ~Player()
-    {
-        if (!m_waited)
-        {
-            ::kill(m_pid, SIGKILL);
-            Wait();
-        }
-    }
-
-    pid_t Pid() const { return m_pid; }
-    /// The raw status of waitpid.
-    int Wait()
-    {
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_waited = true;
-        return status;
-    }
-
-private:
-    pid_t m_pid = 0;
-    bool m_waited = false;
+        : PlayerProcess({"--package", package, "--home", home, "--step", "0.0166667", "--frames", "200000"}, output)
+    {}
 };
 
 struct HotUpdate : testing::Test

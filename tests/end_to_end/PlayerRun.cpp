@@ -2,12 +2,17 @@
 
 #include "support/Paths.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace Testing
 {
@@ -42,6 +47,41 @@ PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string
     if (raw == -1 || !WIFEXITED(raw))
         throw std::runtime_error("The player did not end by itself: " + command);
     return {WEXITSTATUS(raw), Slurp(capture / "out"), Slurp(capture / "err")};
+}
+
+PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments, const std::string& output,
+                             const std::string& program)
+{
+    const std::string path = ProgramPath(program);
+    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        throw std::runtime_error("Cannot start " + path);
+}
+
+PlayerProcess::~PlayerProcess()
+{
+    if (!m_waited)
+    {
+        ::kill(m_pid, SIGKILL);
+        Wait();
+    }
+}
+
+int PlayerProcess::Wait()
+{
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_waited = true;
+    return status;
 }
 
 } // namespace Testing

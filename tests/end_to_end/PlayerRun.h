@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -16,5 +18,25 @@ struct PlayerRun
 /// Runs a built player with these arguments and waits for it: `zentha`, or `zentha-sample` for the sample's content,
 /// whose scene holds the sample's own components.
 PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program = "zentha");
+
+/// A built player started as a child process, its standard output and error both going to one file, which a test
+/// may kill. One that is neither waited for nor ended by itself is killed when this goes.
+class PlayerProcess
+{
+public:
+    PlayerProcess(const std::vector<std::string>& arguments, const std::string& output,
+                  const std::string& program = "zentha-sample");
+    ~PlayerProcess();
+    PlayerProcess(const PlayerProcess&) = delete;
+    PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    /// Waits for the player to end and answers the raw status of waitpid.
+    int Wait();
+
+private:
+    pid_t m_pid = 0;
+    bool m_waited = false;
+};
 
 } // namespace Testing

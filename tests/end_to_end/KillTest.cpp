@@ -1,0 +1,197 @@
+// The sample's player killed with SIGKILL at random moments, against the loopback version, resource and game servers:
+// during the first run's extraction, the hot update, the restart and the saves. After each kill the next start must
+// reach the updated scripts with every file of the data folder whole and with the last completed save, whose number
+// never goes back.
+//
+// The moments come from a seed, printed, so that a failing run can be repeated: ZENTHA_KILL_SEED sets it, and
+// ZENTHA_KILLS the number of kills (30 by default; `./dev kill` runs 200).
+
+#include "base/Digest.h"
+#include "base/Files.h"
+#include "devkit/HttpLoopbackServer.h"
+#include "devkit/PlayFabBackEnd.h"
+#include "devkit/ResourceServer.h"
+#include "devkit/SntpServer.h"
+#include "devkit/VersionServer.h"
+#include "devkit/WebSocketGameServer.h"
+#include "end_to_end/PlayerRun.h"
+#include "support/Paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <regex>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr const char* updatedLine = "sample: the updated script runs, brought by the hot update";
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::uint64_t Setting(const char* name, std::uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+/// Every file under a folder, from its root, with the digest of its bytes.
+std::map<std::string, std::string> Digests(const fs::path& folder)
+{
+    std::map<std::string, std::string> digests;
+    if (!fs::exists(folder))
+        return digests;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            digests[fs::relative(entry.path(), folder).string()] = Base::Md5HexOfFile(entry.path().string());
+    return digests;
+}
+
+/// The number of the save that a start loaded, from its "save number N" line; -1 without one.
+long long SaveNumber(const std::string& output)
+{
+    static const std::regex line("save number (\\d+)");
+    std::smatch match;
+    return std::regex_search(output, match, line) ? std::stoll(match[1]) : -1;
+}
+
+struct Kill : testing::Test
+{
+    Testing::TemporaryFolder folder;
+    std::string home = folder / "home";
+    fs::path data = folder / "home/files/zentha";
+    Devkit::PlayFabBackEnd backEnd;
+    Devkit::HttpLoopbackServer server;
+    Devkit::VersionServer versions{{1, 1, server.Url("/res"), std::nullopt}};
+    Devkit::ResourceServer resources{folder / "server"};
+    Devkit::WebSocketGameServer game{{.replies = {{"hello from the sample", {"welcome"}}}}};
+    Devkit::SntpServer sntp;
+    std::string package = folder / "package.zip";
+
+    Kill()
+    {
+        server.Route("/version", [this](std::string_view rest) { return versions.Respond(rest); });
+        server.Route("/res/", [this](std::string_view rest) { return resources.Respond(rest); });
+        backEnd.Serve(server);
+        fs::copy(Testing::SourcePath("sample/content"), folder / "content", fs::copy_options::recursive);
+        const std::string envconf = folder / "content/resources/conf/envconf.txt";
+        Base::WriteFileAtomically(envconf, Base::ReadFile(envconf) + "\nResourceAuthenticationUrl=" +
+                                               server.Url("/version") + "\nGameServerUrl=" + game.Url() + "\n");
+        // The save waits for the time server and the cloud login, so both are on loopback too.
+        Base::WriteFileAtomically(folder / "content/resources/conf/playfab.txt",
+                                  "TitleId=" + backEnd.TitleId() + "\nBaseUrl=" + server.Url("") + "\n");
+        const std::string scene = folder / "content/scenes/MAIN.json";
+        Base::WriteFileAtomically(scene, std::regex_replace(Base::ReadFile(scene), std::regex("\"ntpPort\": 123"),
+                                                            "\"ntpPort\": " + std::to_string(sntp.Port())));
+        Pack("--server", folder / "server");
+        Pack("--zip", package);
+    }
+
+    void Pack(const std::string& kind, const std::string& out) const
+    {
+        const std::string command = Quote(Testing::ProgramPath("zentha-pack")) + " " + Quote(folder / "content") + " " +
+                                    Quote(out) + " " + kind + " --password-file " +
+                                    Quote(Testing::SourcePath("sample/bundle-password.txt")) + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    Testing::PlayerProcess Start(const std::string& output) const
+    {
+        return Testing::PlayerProcess({"--package", package, "--home", home, "--step", "0.0166667", "--frames",
+                                       "200000", "--input", Testing::SourcePath("sample/input.jsonl")},
+                                      output);
+    }
+
+    /// A start left to its end; answers its output.
+    std::string Play()
+    {
+        const std::string output = folder / "played.txt";
+        auto player = Start(output);
+        const int status = player.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Base::ReadFile(output);
+        return Base::ReadFile(output);
+    }
+};
+
+} // namespace
+
+TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
+{
+    const std::uint64_t seed = Setting("ZENTHA_KILL_SEED", std::random_device{}());
+    const std::uint64_t kills = Setting("ZENTHA_KILLS", 30);
+    std::cout << "kill: seed " << seed << " (ZENTHA_KILL_SEED), " << kills << " kills" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937_64 random(seed);
+
+    // A whole first run and a later one give the data folder as it must be and how long each kind of start takes.
+    using Clock = std::chrono::steady_clock;
+    auto began = Clock::now();
+    const std::string first = Play();
+    const auto fresh = Clock::now() - began;
+    ASSERT_NE(first.find(updatedLine), std::string::npos) << first;
+    const auto whole = Digests(data);
+    ASSERT_TRUE(whole.contains("assets.txt") && whole.contains("update.txt")) << first;
+    began = Clock::now();
+    const std::string later = Play();
+    const auto warm = Clock::now() - began;
+    long long lastSave = SaveNumber(later);
+    ASSERT_GE(lastSave, 0) << later;
+
+    std::map<std::string, int> landed;
+    std::uint64_t done = 0;
+    for (std::uint64_t attempt = 0; done < kills && attempt < 4 * kills; ++attempt)
+    {
+        // Half the kills come on a data folder wiped as a new install has it, so they land in the extraction and
+        // the update; the save beside it stays.
+        const bool wiped = random() % 2 == 0;
+        if (wiped)
+            fs::remove_all(data);
+        const auto span = std::chrono::duration_cast<std::chrono::microseconds>(wiped ? fresh : warm);
+        const auto delay = std::chrono::microseconds(random() % (span.count() + 1));
+        const std::string killedOutput = folder / "killed.txt";
+        int status = 0;
+        {
+            auto player = Start(killedOutput);
+            std::this_thread::sleep_for(delay);
+            ::kill(player.Pid(), SIGKILL);
+            status = player.Wait();
+        }
+        if (!WIFSIGNALED(status))
+            continue; // it ended before the moment came
+        ++done;
+        const std::string when = "kill " + std::to_string(done) + " after " + std::to_string(delay.count()) +
+                                 " us on a " + (wiped ? "wiped" : "kept") + " data folder, seed " +
+                                 std::to_string(seed) + "\nthe killed start:\n" + Base::ReadFile(killedOutput);
+        // Where the kill landed, from what it left on disk: the killed start's output may not have left its buffer.
+        const auto left = Digests(data);
+        landed[!left.contains("assets.txt")                                  ? "in the extraction"
+               : Base::ReadFile((data / "need_update.txt").string()).empty() ? "after the hot update"
+                                                                             : "in the hot update"]++;
+
+        const std::string next = Play();
+        ASSERT_NE(next.find(updatedLine), std::string::npos) << when << "\nthe next start:\n" << next;
+        const long long number = SaveNumber(next);
+        ASSERT_GT(number, lastSave) << when << "\nthe next start:\n" << next;
+        lastSave = number;
+        ASSERT_EQ(Digests(data), whole) << when << "\nthe next start:\n" << next;
+    }
+    EXPECT_EQ(done, kills) << "most starts ended before their moment came";
+    for (const auto& [where, count] : landed)
+        std::cout << "kill: " << count << " killed " << where << std::endl;
+}
