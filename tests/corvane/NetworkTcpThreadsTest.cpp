@@ -9,6 +9,9 @@
 #include "support/TcpTestServer.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace CorvaneEngine;
 using Testing::TcpTestServer;
@@ -62,6 +65,30 @@ struct Tcp : Testing::Engine
     }
 };
 
+/// The TCP_NODELAY option of this process's socket whose peer is the given loopback port, or -1 when there is none.
+int NoDelayOfSocketTo(std::uint16_t port)
+{
+    for (int fd = 0; fd < 1024; ++fd)
+    {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+            continue;
+        const auto peerPort = peer.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(peer).sin6_port
+                                                         : reinterpret_cast<sockaddr_in&>(peer).sin_port;
+        if (peer.ss_family != AF_INET && peer.ss_family != AF_INET6)
+            continue;
+        if (ntohs(peerPort) != port)
+            continue;
+        int value = 0;
+        socklen_t size = sizeof value;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &size) != 0)
+            return -1;
+        return value != 0 ? 1 : 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 TEST_F(Tcp, FramesWhatItSendsAndCutsWhatItReceives)
@@ -69,6 +96,8 @@ TEST_F(Tcp, FramesWhatItSendsAndCutsWhatItReceives)
     TcpTestServer server;
     const auto client = Connected(server);
     EXPECT_TRUE(client->IsConnected());
+    // Small messages go out at once.
+    EXPECT_EQ(NoDelayOfSocketTo(server.Port()), 1);
 
     client->WriteMessage("hello");
     client->WriteMessage("");

@@ -128,12 +128,16 @@ void SocketClient::Resolve(std::string host, std::int32_t port)
             }
             if (m_isClosed)
                 return OnConnection(false);
-            const tcp::endpoint first = *results.begin();
-            io.socket.emplace(io.context, first.protocol());
-            io.socket->set_option(tcp::no_delay(true));
-            asio::async_connect(
-                *io.socket, results,
-                [this](const boost::system::error_code& error, const tcp::endpoint&) { OnConnection(!error); });
+            // The connect opens the socket anew for each address it tries, the first one's family first, so the
+            // options go on the socket that connected.
+            io.socket.emplace(io.context);
+            asio::async_connect(*io.socket, results,
+                                [this](const boost::system::error_code& error, const tcp::endpoint&) {
+                                    boost::system::error_code failed = error;
+                                    if (!failed)
+                                        m_implementation->socket->set_option(tcp::no_delay(true), failed);
+                                    OnConnection(!failed);
+                                });
         });
 }
 
