@@ -155,6 +155,19 @@ TEST_F(GuiScripts, AnAdapterDisposedFromItsOwnCallFinishesAndIsReleasedOnTheNext
               " Item nil");
 }
 
+TEST_F(GuiScripts, TheKitsCallbackOutlivesAnAdapterThatTheScriptLetGoOf)
+{
+    // Scripts hand over `callback` and drop the adapter at once; the kit still calls the function after a collection.
+    EXPECT_EQ(Run("local list = gui:CreateObject('bag', 'Main'):GetChild('list')\n"
+                  "list.itemRenderer = H.CreateUiLuaDelegateListItemRenderer(function(i, item) hear(i .. item.name) "
+                  "end).callback\n"
+                  "collectgarbage()\n"
+                  "collectgarbage()\n"
+                  "list.numItems = 2\n"
+                  "return said()"),
+              "0Item 1Item");
+}
+
 TEST_F(GuiScripts, AnErrorInsideAnAdapterReachesTheScriptThatMadeTheKitCallIt)
 {
     EXPECT_THAT(

@@ -146,6 +146,11 @@ TEST(Graphics, RecalculatesNormalsAndBoundsAndRefusesBrokenTriangles)
     EXPECT_THROW(mesh->SetTriangles({0, 1}), Base::ArgumentError);
     EXPECT_THROW(mesh->SetTriangles({0, 1, 5}), Base::ArgumentError);
     EXPECT_EQ(mesh->Triangles().size(), 6u);
+    // Fewer vertices than the triangles name would leave them pointing past the end.
+    EXPECT_THROW(mesh->SetVertices({{0, 0, 0}, {1, 0, 0}}), Base::ArgumentError);
+    EXPECT_EQ(mesh->Vertices().size(), 5u);
+    mesh->Clear();
+    mesh->SetVertices({{0, 0, 0}});
 
     auto cube = Runtime::Mesh::Create(Runtime::Mesh::Primitive::Cube);
     auto normals = cube->Normals();

@@ -26,7 +26,8 @@ public:
     virtual void Dispose();
 
 protected:
-    // Shared with the callback, so that the kit's callback never holds the adapter itself.
+    // Shared with the callback, so that the kit's callback never holds the adapter itself, yet keeps calling the
+    // function for as long as the kit keeps it, even after the script has let go of the adapter.
     struct Held
     {
         Script::Function function;
@@ -41,9 +42,8 @@ class UiLuaDelegateOf : public UiLuaDelegate
 public:
     explicit UiLuaDelegateOf(Script::Function function)
         : UiLuaDelegate(std::move(function)),
-          m_callback(std::make_shared<Callback>([held = std::weak_ptr<Held>(m_held)](Arguments... arguments) -> Result {
-              return Invoke(held.lock(), arguments...);
-          }))
+          m_callback(std::make_shared<Callback>(
+              [held = m_held](Arguments... arguments) -> Result { return Invoke(held, arguments...); }))
     {}
 
     const std::shared_ptr<Callback>& callback() const { return m_callback; }

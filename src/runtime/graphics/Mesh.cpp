@@ -74,6 +74,14 @@ std::shared_ptr<Mesh> Mesh::Create(Primitive primitive)
     throw Base::ArgumentError("No such primitive");
 }
 
+void Mesh::SetVertices(std::vector<glm::vec3> vertices)
+{
+    const int count = static_cast<int>(vertices.size());
+    if (std::any_of(m_triangles.begin(), m_triangles.end(), [count](int index) { return index >= count; }))
+        throw Base::ArgumentError("A mesh's triangles name more vertices than it would have");
+    m_vertices = std::move(vertices);
+}
+
 void Mesh::SetTriangles(std::vector<int> triangles)
 {
     if (triangles.size() % 3 != 0)

@@ -30,7 +30,8 @@ public:
     static std::shared_ptr<Mesh> Create(Primitive primitive);
 
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }
-    void SetVertices(std::vector<glm::vec3> vertices) { m_vertices = std::move(vertices); }
+    /// Raises `ArgumentError`, keeping the vertices it has, when the triangles name a vertex past the new ones.
+    void SetVertices(std::vector<glm::vec3> vertices);
     const std::vector<glm::vec2>& Uv() const { return m_uv; }
     void SetUv(std::vector<glm::vec2> uv) { m_uv = std::move(uv); }
     const std::vector<glm::vec3>& Normals() const { return m_normals; }
