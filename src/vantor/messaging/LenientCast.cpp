@@ -33,6 +33,32 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether a number out of a double's range is too large rather than too small: the power of ten of its first
+// significant digit, moved by its exponent, is above zero. The size may come from the digits alone ("1000...") as
+// well as from the exponent.
+bool IsTooLarge(std::string_view plain)
+{
+    const auto exponentAt = std::min(plain.find('e'), plain.size());
+    const auto mantissa = plain.substr(0, exponentAt);
+    const auto point = std::min(mantissa.find('.'), mantissa.size());
+    const auto first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return false;
+    long long magnitude =
+        first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+    // Saturated: a long exponent must not overflow the sum.
+    constexpr long long limit = 1'000'000'000'000'000LL;
+    long long exponent = 0;
+    std::string_view digits = plain.substr(std::min(exponentAt + 1, plain.size()));
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    for (const char digit : digits)
+        exponent = exponent < limit ? exponent * 10 + (digit - '0') : limit;
+    magnitude += negative ? -exponent : exponent;
+    return magnitude > 0;
+}
+
 } // namespace
 
 std::string_view Trim(std::string_view text)
@@ -119,8 +145,7 @@ std::optional<double> ParseFloat(std::string_view text)
     if (error == std::errc::result_out_of_range)
     {
         // Too large reads as an infinity and too small as zero, as the platform's reader has it.
-        const bool huge = plain.find('e') != std::string::npos && plain[plain.find('e') + 1] != '-';
-        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        value = IsTooLarge(plain) ? std::numeric_limits<double>::infinity() : 0.0;
     }
     else if (error != std::errc())
         return std::nullopt;

@@ -5,6 +5,11 @@
 #include <boost/describe/enum.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -101,6 +106,26 @@ TEST(SmartDictionary, ReadsLenientlyAndLogsWhatDoesNotConvert)
     EXPECT_EQ(dictionary.GetValue<std::optional<HashedString>>("seven"), std::nullopt);
     EXPECT_THROW(dictionary.At("missing"), Base::ArgumentError);
     EXPECT_THROW(dictionary.Set(HashedString(), 1), Base::ArgumentError);
+}
+
+// A number text beyond a double's range reads as an infinity when it is too large and as zero when it is too small,
+// whether its size comes from its digits or from its exponent.
+TEST(SmartDictionary, ReadsNumberTextsBeyondADoublesRangeByTheirSize)
+{
+    const std::string zeros(400, '0');
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"1e400", infinity},       {"-1e400", -infinity},       {"1e-400", 0.0},
+        {"1" + zeros, infinity},   {"-1" + zeros, -infinity},   {"1" + zeros + "e-5", infinity},
+        {"0." + zeros + "1", 0.0}, {"0." + zeros + "1e5", 0.0}, {"1" + zeros + "e-800", 0.0},
+    };
+    SmartDictionary dictionary;
+    for (const auto& [text, expected] : cases)
+    {
+        dictionary.Set("number", text);
+        EXPECT_EQ(dictionary.GetValue<double>("number", 7.0), expected)
+            << text.substr(0, 8) << "... of " << text.size() << " characters";
+    }
 }
 
 TEST(SmartDictionary, ReadsEnumeratorsFromNamesAndDecimalTextsOnly)
