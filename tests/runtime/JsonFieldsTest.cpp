@@ -1,5 +1,6 @@
 #include "runtime/types/JsonFields.h"
 
+#include "base/Json.h"
 #include "base/Object.h"
 #include "runtime/types/TypeRegistry.h"
 
@@ -91,4 +92,24 @@ TEST(JsonFields, ADateOrSpanThatDoesNotReadIsAFormatError)
         EXPECT_THROW(Runtime::FromJson<DateTime>(json), Base::FormatError) << json;
         EXPECT_THROW(Runtime::FromJson<TimeSpan>(json), Base::FormatError) << json;
     }
+}
+
+TEST(JsonFields, WholeNumbersReadOnlyWithinTheirTypesRange)
+{
+    using Runtime::FromJson;
+    const auto parse = [](const char* text) { return Base::ParseJson(text); };
+    EXPECT_EQ(FromJson<std::int64_t>(parse("9223372036854775807")), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(FromJson<std::int64_t>(parse("-9223372036854775808")), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(FromJson<std::uint64_t>(parse("18446744073709551615")), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(FromJson<std::int32_t>(parse("-2147483648")), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(FromJson<std::int32_t>(parse("12.0")), 12);
+
+    // Each of these lies just past its type's range, or is no whole number.
+    EXPECT_THROW(FromJson<std::int64_t>(parse("9223372036854775808")), Base::FormatError);
+    EXPECT_THROW(FromJson<std::int64_t>(parse("9223372036854775808.0")), Base::FormatError);
+    EXPECT_THROW(FromJson<std::uint64_t>(parse("18446744073709551616.0")), Base::FormatError);
+    EXPECT_THROW(FromJson<std::uint64_t>(parse("-1")), Base::FormatError);
+    EXPECT_THROW(FromJson<std::int32_t>(parse("2147483648")), Base::FormatError);
+    EXPECT_THROW(FromJson<std::uint8_t>(parse("256")), Base::FormatError);
+    EXPECT_THROW(FromJson<std::int32_t>(parse("1.5")), Base::FormatError);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Runtime
@@ -92,14 +93,24 @@ T FromJson(const boost::json::value& json)
     }
     else if constexpr (std::is_integral_v<T>)
     {
-        const double number = Detail::JsonNumber(json);
-        if (number != std::floor(number) || number < static_cast<double>(std::numeric_limits<T>::min()) ||
-            number > static_cast<double>(std::numeric_limits<T>::max()))
-            Detail::JsonKindError("a whole number in range", json);
+        // Each kind is checked in its own range: the largest 64-bit values have no exact double.
         if (json.is_int64())
+        {
+            if (!std::in_range<T>(json.get_int64()))
+                Detail::JsonKindError("a whole number in range", json);
             return static_cast<T>(json.get_int64());
+        }
         if (json.is_uint64())
+        {
+            if (!std::in_range<T>(json.get_uint64()))
+                Detail::JsonKindError("a whole number in range", json);
             return static_cast<T>(json.get_uint64());
+        }
+        const double number = Detail::JsonNumber(json);
+        const double end = std::ldexp(1.0, std::numeric_limits<T>::digits); // the first value past the range
+        const double start = std::is_signed_v<T> ? -end : 0.0;
+        if (number != std::floor(number) || number < start || number >= end)
+            Detail::JsonKindError("a whole number in range", json);
         return static_cast<T>(number);
     }
     else if constexpr (std::is_floating_point_v<T>)
