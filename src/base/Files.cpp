@@ -11,6 +11,7 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -165,31 +166,39 @@ std::size_t InputFile::Read(char* buffer, std::size_t size)
 
 namespace
 {
-// The temporary file that a writer of `path` uses: ".<name>.<process>.<count>.tmp" beside it.
-std::string TemporaryPrefix(const std::filesystem::path& target)
+// The process that wrote a temporary file named as `AtomicFileWriter` names them, ".<name>.<process>.<count>.tmp".
+std::optional<pid_t> WriterOfTemporary(std::string_view name)
 {
-    return "." + target.filename().string() + ".";
+    if (!name.starts_with('.') || !name.ends_with(".tmp"))
+        return std::nullopt;
+    name.remove_suffix(4);
+    const auto countDot = name.rfind('.');
+    if (countDot == std::string_view::npos || countDot + 1 == name.size() ||
+        name.find_first_not_of("0123456789", countDot + 1) != std::string_view::npos)
+        return std::nullopt;
+    name = name.substr(0, countDot);
+    const auto processDot = name.rfind('.');
+    if (processDot == std::string_view::npos || processDot < 2)
+        return std::nullopt;
+    pid_t writer = 0;
+    const char* first = name.data() + processDot + 1;
+    const char* last = name.data() + name.size();
+    const auto [end, failure] = std::from_chars(first, last, writer);
+    if (failure != std::errc() || end != last || first == last || writer <= 0)
+        return std::nullopt;
+    return writer;
 }
 
-// A process killed while it wrote `target` leaves its temporary file behind, and every such kill would leave one
-// more. The next writer removes those of processes that are gone; a live one's, this process's included, stay.
-void RemoveAbandonedTemporaries(const std::filesystem::path& target)
+// A process killed while it wrote a file leaves its temporary file behind, and every such kill would leave one
+// more; the file it was writing may never be written again. So each writer removes those in its folder whose
+// process is gone; a live process's, this one's included, stay.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder)
 {
-    const std::string prefix = TemporaryPrefix(target);
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
-         entry.increment(error))
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
     {
-        const std::string name = entry->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
-            continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        pid_t writer = 0;
-        const auto [end_of_number, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), writer);
-        if (failure != std::errc() || end_of_number == rest.data() || *end_of_number != '.' || writer <= 0 ||
-            writer == ::getpid())
-            continue;
-        if (::kill(writer, 0) != 0 && errno == ESRCH)
+        const auto writer = WriterOfTemporary(entry->path().filename().string());
+        if (writer && *writer != ::getpid() && ::kill(*writer, 0) != 0 && errno == ESRCH)
             ::unlink(entry->path().c_str());
     }
 }
@@ -199,8 +208,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSync sync) : m_t
 {
     const std::filesystem::path target(path);
     CreateDirectories(ParentOf(path));
-    RemoveAbandonedTemporaries(target);
-    m_temporary = (target.parent_path() / (TemporaryPrefix(target) + std::to_string(::getpid()) + "." +
+    RemoveAbandonedTemporaries(target.parent_path());
+    m_temporary = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                                            std::to_string(g_temporaries.fetch_add(1)) + ".tmp"))
                       .string();
     m_descriptor = Open(m_temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);

@@ -72,7 +72,7 @@ TEST(Files, AnAtomicWriteReplacesTheFileAndLeavesNothingBeside)
     EXPECT_THROW(Base::WriteFileAtomically(folder / "blocker/save.json", "x"), Base::FileError);
 }
 
-TEST(Files, AnAtomicWriteRemovesTheTemporaryFilesOfKilledWritersOfThatFileOnly)
+TEST(Files, AnAtomicWriteRemovesTheTemporaryFilesThatKilledWritersLeftInItsFolder)
 {
     const Testing::TemporaryFolder folder;
     // A process that is gone by the time of the write, as a writer killed in the middle of its write is.
@@ -84,23 +84,27 @@ TEST(Files, AnAtomicWriteRemovesTheTemporaryFilesOfKilledWritersOfThatFileOnly)
     const std::string dead = std::to_string(gone);
     const std::string alive = std::to_string(getppid());
     const std::string own = std::to_string(getpid());
-    for (const auto* name :
-         {".save.json.DEAD.0.tmp", ".save.json.DEAD.7.tmp", ".save.json.ALIVE.0.tmp", ".save.json.OWN.99.tmp",
-          ".other.json.DEAD.0.tmp", ".save.json.DEAD.tmp.keep", ".save.json.x.0.tmp"})
-    {
-        std::string file = name;
+    const auto named = [&](std::string name) {
         for (const auto& [mark, pid] : {std::pair{"DEAD", dead}, {"ALIVE", alive}, {"OWN", own}})
-            if (const auto at = file.find(mark); at != std::string::npos)
-                file.replace(at, std::string_view(mark).size(), pid);
-        folder.Write(file, "torn");
-    }
+            if (const auto at = name.find(mark); at != std::string::npos)
+                name.replace(at, std::string_view(mark).size(), pid);
+        return name;
+    };
+    const std::set<std::string> removed = {".save.json.DEAD.0.tmp", ".save.json.DEAD.7.tmp", ".other.json.DEAD.0.tmp"};
+    const std::set<std::string> kept = {".save.json.ALIVE.0.tmp", ".save.json.OWN.99.tmp", ".save.json.DEAD.tmp.keep",
+                                        ".save.json.x.0.tmp",     ".DEAD.0.tmp",           "save.json.DEAD.0.tmp"};
+    for (const auto& set : {removed, kept})
+        for (const auto& name : set)
+            folder.Write(named(name), "torn");
+    folder.Write(named("sub/.inner.DEAD.0.tmp"), "torn");
 
     Base::WriteFileAtomically(folder / "save.json", "whole");
 
-    EXPECT_EQ(Names(folder.Path()),
-              (std::set<std::string>{"save.json", ".save.json." + alive + ".0.tmp", ".save.json." + own + ".99.tmp",
-                                     ".other.json." + dead + ".0.tmp", ".save.json." + dead + ".tmp.keep",
-                                     ".save.json.x.0.tmp"}));
+    std::set<std::string> expected = {"save.json", "sub"};
+    for (const auto& name : kept)
+        expected.insert(named(name));
+    EXPECT_EQ(Names(folder.Path()), expected);
+    EXPECT_EQ(Names(folder / "sub"), std::set<std::string>{named(".inner.DEAD.0.tmp")}) << "only its own folder";
 }
 
 TEST(Files, AnAtomicWriteThatFailsAtAnyStepLeavesTheOldFile)

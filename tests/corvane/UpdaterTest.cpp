@@ -197,3 +197,20 @@ TEST_F(Checking, InitReadsTheAddressOnlyFromARecordThatHasOne)
         EXPECT_EQ(updater->local_version_path, InData("res_version.txt"));
     }
 }
+
+TEST_F(Checking, KeepsAStoredEntryListedWhileItsLevelIsNotRecorded)
+{
+    // Level 2 is stored but not recorded, as a run killed after its last file leaves it; the next run records it
+    // from the need list.
+    Version::APPLICATION_MINOR = 1;
+    updater->Init();
+    WriteData("update.txt", "low.txt|aa|1|1\nhigh.txt|bb|1|2\n");
+    ServeVersion("5|3|" + server.Url("/res"));
+    ServeList("low.txt|aa|1|1\nhigh.txt|bb|1|2\nnew.txt|cc|1|2\n");
+
+    Check();
+
+    EXPECT_EQ(results, std::vector<std::string>{CHECK_END});
+    EXPECT_EQ(ReadData("need_update.txt"), "high.txt|bb|1|2\nnew.txt|cc|1|2\n");
+    EXPECT_EQ(updater->GetNeedDownloadInfo(2), "1|1") << "the stored entry is not fetched again";
+}

@@ -8,6 +8,7 @@
 
 #include "base/Digest.h"
 #include "base/Files.h"
+#include "base/Text.h"
 #include "devkit/HttpLoopbackServer.h"
 #include "devkit/PlayFabBackEnd.h"
 #include "devkit/ResourceServer.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -83,10 +85,13 @@ struct Kill : testing::Test
     Devkit::WebSocketGameServer game{{.replies = {{"hello from the sample", {"welcome"}}}}};
     Devkit::SntpServer sntp;
     std::string package = folder / "package.zip";
+    std::atomic<bool> versionsDown = false;
 
     Kill()
     {
-        server.Route("/version", [this](std::string_view rest) { return versions.Respond(rest); });
+        server.Route("/version", [this](std::string_view rest) {
+            return versionsDown ? Devkit::HttpLoopbackServer::Response{.status = 503} : versions.Respond(rest);
+        });
         server.Route("/res/", [this](std::string_view rest) { return resources.Respond(rest); });
         backEnd.Serve(server);
         fs::copy(Testing::SourcePath("sample/content"), folder / "content", fs::copy_options::recursive);
@@ -180,12 +185,31 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
                                  std::to_string(seed) + "\nthe killed start:\n" + Base::ReadFile(killedOutput);
         // Where the kill landed, from what it left on disk: the killed start's output may not have left its buffer.
         const auto left = Digests(data);
-        landed[!left.contains("assets.txt")                                  ? "in the extraction"
-               : Base::ReadFile((data / "need_update.txt").string()).empty() ? "after the hot update"
-                                                                             : "in the hot update"]++;
+        const std::string nothing = "d41d8cd98f00b204e9800998ecf8427e"; // the digest of no bytes
+        const bool needsMore = left.contains("need_update.txt") && left.at("need_update.txt") != nothing;
+        landed[!left.contains("assets.txt") ? "in the extraction"
+               : needsMore                  ? "in the hot update"
+                                            : "after the hot update"]++;
+
+        // Whatever moment the kill took, every file that "update.txt" lists is whole already.
+        const std::string listed =
+            left.contains("update.txt") ? Base::ReadFile((data / "update.txt").string()) : std::string();
+        for (const auto line : Base::Split(listed, '\n'))
+        {
+            const auto fields = Base::Split(line, '|');
+            if (line.empty())
+                continue;
+            ASSERT_EQ(fields.size(), 4u) << when << "\n" << line;
+            ASSERT_EQ(left.contains(std::string(fields[0])) ? left.at(std::string(fields[0])) : "missing", fields[1])
+                << when << "\n"
+                << line;
+        }
 
         const std::string next = Play();
         ASSERT_NE(next.find(updatedLine), std::string::npos) << when << "\nthe next start:\n" << next;
+        // The cloud copy would hide a torn local save from the number, so the local one must read too.
+        ASSERT_EQ(next.find("The stored save cannot be read"), std::string::npos) << when << "\nthe next start:\n"
+                                                                                  << next;
         const long long number = SaveNumber(next);
         ASSERT_GT(number, lastSave) << when << "\nthe next start:\n" << next;
         lastSave = number;
@@ -194,4 +218,31 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
     EXPECT_EQ(done, kills) << "most starts ended before their moment came";
     for (const auto& [where, count] : landed)
         std::cout << "kill: " << count << " killed " << where << std::endl;
+}
+
+TEST_F(Kill, AnUpdateKilledAfterItsLastFileButBeforeItRecordedItsLevelsIsRecordedByTheNextStart)
+{
+    // The data folder as the extraction leaves it, without the update: the version server does not answer.
+    versionsDown = true;
+    const std::string offline = Play();
+    ASSERT_EQ(offline.find(updatedLine), std::string::npos) << offline;
+    std::map<std::string, std::string> extracted;
+    for (const auto* name : {"version.txt", "res_version.txt", "need_update.txt"})
+        extracted[name] = Base::ReadFile((data / name).string());
+    versionsDown = false;
+    const std::string updated = Play();
+    ASSERT_NE(updated.find(updatedLine), std::string::npos) << updated;
+    const std::string recorded = Base::ReadFile((data / "version.txt").string());
+
+    // Every file is stored and listed, but the levels are not recorded: where a kill right after the last file
+    // leaves the update.
+    for (const auto& [name, text] : extracted)
+        Base::WriteFileAtomically((data / name).string(), text);
+    const std::string next = Play();
+
+    EXPECT_NE(next.find("sample: levels up to 2 are stored but not recorded; recording them"), std::string::npos)
+        << next;
+    EXPECT_NE(next.find(updatedLine), std::string::npos) << next;
+    EXPECT_EQ(Base::ReadFile((data / "version.txt").string()), recorded);
+    EXPECT_EQ(Base::ReadFile((data / "need_update.txt").string()), "");
 }

@@ -242,8 +242,10 @@ std::pair<Updater::UPDATE_TYPE, std::string> Updater::TakeServerList(const std::
                 Debugger::LogError(std::string(error.what()));
                 return {UPDATE_TYPE::ASSETS_FORMAT_ERROR, LIST_FORMAT_TEXT};
             }
+            // A stored entry stays listed while its level is not recorded: a run cut short after its last file
+            // has not recorded it, and the next run learns from the list which level to record.
             const auto present = updatedTable.find(entry.name);
-            if (present != updatedTable.end() && present->second.md5 == entry.md5)
+            if (present != updatedTable.end() && present->second.md5 == entry.md5 && entry.lvl <= downloaded_lvl)
                 continue;
             std::string name = entry.name;
             needUpdateTable.insert_or_assign(std::move(name), std::move(entry));

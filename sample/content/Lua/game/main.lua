@@ -110,6 +110,11 @@ local function onDownload(type, size, total)
         play()
     elseif type == event.END then
         Updater.Instance():RemoveDownloadResourceHandler(onDownload)
+        if CorvaneEngine.Version.APPLICATION_MINOR < LEVELS then
+            -- Restarting would only come back here.
+            say("the levels could not be recorded; playing what the package holds")
+            return play()
+        end
         say("levels up to " .. CorvaneEngine.Version.APPLICATION_MINOR .. " are in; restarting into them")
         facade:Restartup()
     end
@@ -122,6 +127,13 @@ local function onChecked(type, text)
         return play()
     end
     local files, bytes = string.match(updater:GetNeedDownloadInfo(LEVELS), "(%d+)|(%d+)")
+    if files == "0" and CorvaneEngine.Version.APPLICATION_MINOR < LEVELS then
+        -- A run cut short after its last file but before it recorded the levels: a run with nothing to fetch
+        -- records them.
+        say("levels up to " .. LEVELS .. " are stored but not recorded; recording them")
+        updater:AddDownloadResourceHandler(onDownload)
+        return updater:Start(LEVELS)
+    end
     if files == "0" then
         say("nothing to download; the update script is missing, so playing what the package holds")
         return play()
@@ -148,8 +160,9 @@ function CE.Director.OnStartup()
     say("the scripts run, read from the scrambled bundles")
     say("the data folder is " .. CorvaneEngine.Resource.DATA_PATH)
     say("envconf says FrameRate=" .. tostring(CorvaneEngine.Environment.GetGlobalEnv("FrameRate")))
+    -- The updated script counts only once its levels are recorded, which the update does after its last file.
     local updated, greeting = pcall(require, "update.greeting")
-    if updated then
+    if updated and CorvaneEngine.Version.APPLICATION_MINOR >= LEVELS then
         say(greeting.Text() .. " (version " .. CorvaneEngine.Version.ApplicationVersionName() .. ")")
         connect()
     else
