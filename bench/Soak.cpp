@@ -23,10 +23,12 @@
 #include "vantor/core/VantorResetter.h"
 
 #include <fmt/format.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,7 +170,40 @@ int main()
     const fs::path package = folder / "package";
     const auto clock = std::chrono::steady_clock::now();
 
-    Devkit::WebSocketGameServer server({});
+    // The game server runs in a child process, so that what it records and its threads are not counted as ours.
+    int portPipe[2];
+    int stopPipe[2];
+    if (::pipe(portPipe) != 0 || ::pipe(stopPipe) != 0)
+        return 1;
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(portPipe[0]);
+        ::close(stopPipe[1]);
+        {
+            Devkit::WebSocketGameServer server({});
+            const std::uint16_t port = server.Port();
+            if (::write(portPipe[1], &port, sizeof port) != sizeof port)
+                ::_exit(1);
+            char byte;
+            while (::read(stopPipe[0], &byte, 1) > 0)
+                ;
+        }
+        ::_exit(0);
+    }
+    ::close(portPipe[1]);
+    ::close(stopPipe[0]);
+    std::uint16_t port = 0;
+    if (child < 0 || ::read(portPipe[0], &port, sizeof port) != sizeof port)
+    {
+        fmt::print(stderr, "soak: the game server did not start\n");
+        return 1;
+    }
+    ::close(portPipe[0]);
+    const auto StopServer = [&] {
+        ::close(stopPipe[1]);
+        ::waitpid(child, nullptr, 0);
+    };
     // The shell outlives the framework's resets, which load the level in place of every scene but what is kept.
     Write(package / "scenes/MAIN.json", R"({"objects":[
         {"name":"MAIN_SETTING","components":[{"class":"DontDestroyOnLoad"},
@@ -176,7 +211,8 @@ int main()
         {"name":"MAIN_CONTROLLER","components":[{"class":"DontDestroyOnLoad"},{"class":"GameController"}]}]})");
     Write(package / "scenes/LEVEL.json", R"({"objects":[{"name":"LEVEL","components":[]}]})");
     Write(package / "resources/conf/version.txt", "1.0.0.20260101.RC");
-    Write(package / "resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\nGameServerUrl=" + server.Url() + "\n");
+    Write(package / "resources/conf/envconf.txt",
+          fmt::format("LuaBundleMode=0\nOpenSDK=0\nGameServerUrl=ws://127.0.0.1:{}/\n", port));
     Write(package / "assets/assets.txt", "");
     Write(package / "assets/zipassets.txt", "");
     Write(package / "Lua/corvane/corvane.lua", "");
@@ -196,6 +232,7 @@ int main()
     };
     if (!FramesUntil(Started, 10000))
     {
+        StopServer();
         fmt::print(stderr, "soak: the game never started\n");
         return 1;
     }
@@ -267,7 +304,8 @@ int main()
     const Sample after = Measure();
     for (const auto& descriptor : Descriptors())
         if (std::find(descriptorsBefore.begin(), descriptorsBefore.end(), descriptor) == descriptorsBefore.end())
-            fmt::print("soak: left open once the game is gone: {}\n", descriptor);
+            fmt::print("soak: open once the game is gone: {}\n", descriptor);
+    StopServer();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count();
 
     fmt::print("soak: {} frames in {:.1f} s; {} restarts from Lua, {} framework resets, {} bundle loads, {} timers, "
@@ -286,6 +324,11 @@ int main()
     for (const auto& row : rows)
     {
         const double ratio = row.ours / row.floor;
+        if (row.limit == 0)
+        {
+            fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.3f}x {:>8}\n", row.name, row.ours, row.floor, ratio, "-");
+            continue;
+        }
         const bool ok = ratio < row.limit || (row.limit == 1.0 && ratio == 1.0);
         over = over || !ok;
         fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.3f}x {:>7.2f}x {}\n", row.name, row.ours, row.floor, ratio,

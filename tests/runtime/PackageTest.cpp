@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 namespace
 {
 
@@ -108,6 +111,31 @@ TEST(AssetBundle, LoadsItsAssetsByFileNameAndUnloadsThem)
     EXPECT_TRUE(Runtime::AssetBundle::AllLoaded().empty());
 
     EXPECT_FALSE(Runtime::AssetBundle::LoadFromMemory("not a zip"));
+}
+
+// A game loads and unloads bundles for as long as it runs: each unload gives its file back at once, whoever still
+// holds the unloaded bundle.
+TEST(AssetBundle, UnloadingClosesItsFile)
+{
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    Testing::TemporaryFolder folder;
+    Base::ZipWriter zip;
+    zip.Add("readme.txt", "hello");
+    const std::string path = folder.Write("readme.assetpack", zip.Finish());
+    const auto before = descriptors();
+    std::vector<std::shared_ptr<Runtime::AssetBundle>> held;
+    for (int i = 0; i < 50; ++i)
+    {
+        held.push_back(Runtime::AssetBundle::LoadFromFile(path));
+        ASSERT_TRUE(held.back());
+        ASSERT_TRUE(held.back()->LoadAsset("readme.txt"));
+        held.back()->Unload(i % 2 == 0);
+    }
+    EXPECT_EQ(descriptors(), before);
+    EXPECT_EQ(held.back()->GetAllAssetNames(), std::vector<std::string>{"readme.txt"});
 }
 
 TEST(AssetBundle, TheManifestAnswersDependenciesOncePerBundle)

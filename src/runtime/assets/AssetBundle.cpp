@@ -141,6 +141,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
             if (const auto asset = weak.lock())
                 asset->Unload();
     m_loaded.clear();
+    // The archive holds the file open; nothing reads it once the bundle is unloaded.
+    m_archive.reset();
     Asset::Unload();
     std::erase_if(Loaded(), [this](const auto& weak) {
         const auto bundle = weak.lock();

@@ -33,7 +33,15 @@ public:
     static Pool& Shared()
     {
         static Pool pool;
+        Made() = true;
         return pool;
+    }
+
+    /// Whether any request has used the pool: its multi handle holds a pair of sockets for the process's life.
+    static bool& Made()
+    {
+        static bool made = false;
+        return made;
     }
 
     ~Pool()
@@ -296,7 +304,9 @@ void WebRequest::Abort()
 
 void WebRequest::SettleInFlight(std::chrono::milliseconds limit)
 {
-    Pool::Shared().Settle(limit);
+    // With no request ever sent there is nothing to settle, and no reason to open the pool now.
+    if (Pool::Made())
+        Pool::Shared().Settle(limit);
 }
 
 bool WebRequest::IsDone() const
