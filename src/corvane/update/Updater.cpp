@@ -397,11 +397,9 @@ Runtime::Routine Updater::IEDownloadAssets()
         {
             try
             {
-                // The lists are put in order before the level is recorded: the recorded level is what tells the
-                // next start that this run is over, so a kill before it makes the next start finish the run.
-                ReindexCacheFiles();
                 if (std::max(level, m_storedLevel) > 0)
                     ChangeDownloadLvl(std::max(level, m_storedLevel));
+                ReindexCacheFiles();
             }
             catch (const Base::Error& error)
             {
