@@ -213,7 +213,17 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
         const long long number = SaveNumber(next);
         ASSERT_GT(number, lastSave) << when << "\nthe next start:\n" << next;
         lastSave = number;
-        ASSERT_EQ(Digests(data), whole) << when << "\nthe next start:\n" << next;
+        // A kill after an update recorded its level but before it tidied its lists leaves the need list as it was
+        // and no backup of the updated list. Neither is read again (a new check replaces the need list, and the
+        // backup serves only when the list itself is gone), so those two may differ; every other file may not.
+        auto after = Digests(data);
+        auto expected = whole;
+        for (const char* tidied : {"need_update.txt", "update_bak.txt"})
+        {
+            after.erase(tidied);
+            expected.erase(tidied);
+        }
+        ASSERT_EQ(after, expected) << when << "\nthe next start:\n" << next;
     }
     EXPECT_EQ(done, kills) << "most starts ended before their moment came";
     for (const auto& [where, count] : landed)
