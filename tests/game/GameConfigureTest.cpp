@@ -112,6 +112,16 @@ TEST_F(Configure, ANewerPackagedVersionWipesTheDataFolderAndMajorTakesNoPart)
         EXPECT_EQ(Version::APPLICATION_REVISE, each.revise) << each.packaged;
         application.reset();
     }
+
+    // A stored file without a line holds no record, and is not reported as an empty one.
+    folder.Write("home/files/zentha/version.txt", "");
+    Start();
+    errors.clear();
+    Version::APPLICATION_REVISE = -1;
+    Game::GameConfigure::Instance().ReadVersionTxt(true);
+    EXPECT_FALSE(folder.Has("home/files/zentha/version.txt"));
+    EXPECT_EQ(Version::APPLICATION_REVISE, 5);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(Configure, AVersionRecordIsTakenWholeOrNotAtAll)

@@ -195,6 +195,26 @@ TEST_F(Sdk, WithoutTheProductAnalyticsComponentStartSdkLogsAnErrorAndReturns)
     EXPECT_EQ(Calls().find("analytics"), std::string::npos);
 }
 
+TEST_F(Sdk, TheHostActivityIsCalledOnceFoundAndAMissingFirstArgumentSendsNone)
+{
+    Lua().DoString("local sdk = CorvaneEngine.SdkManager.Instance"
+                   "; sdk:SdkCall('early', {'a'}); sdk:ExtendFunc('early')"
+                   "; assert(sdk:IsAdAvailable() and sdk:IsAdSDKInitialised())"
+                   "; function CE.FUNCTION.SDK_MANAGER.InitSdkObjCallBack() results[#results + 1] = 'found' end"
+                   "; sdk:GetAndroidJavaObj()"
+                   "; sdk:SdkCall('m', {nil, 'x'}); sdk:SdkCall('n', {'y'}); sdk:SdkCall('o'); sdk:ExtendFunc('z')"
+                   "; sdk:SdkCallBack('', {'lost'}); sdk:AndroidCallLuaFunc('LoginCallBack', 'q')"
+                   "; sdk:ExtendFuncCallBack('e'); sdk:StartRewardedVideo('shop'); sdk:QPOnRewardedVideoResult(true)");
+    const auto calls = Calls();
+    EXPECT_EQ(calls.find("early"), std::string::npos) << "no host activity yet: " << calls;
+    for (const char* call :
+         {R"({"sdk":"host","method":"m","arguments":[]})", R"({"sdk":"host","method":"n","arguments":["y"]})",
+          R"({"sdk":"host","method":"o","arguments":[]})", R"({"sdk":"host","method":"ExtendFunc","arguments":["z"]})",
+          R"({"sdk":"publisher","method":"queryRewarded","arguments":["queryRewarded"]})"})
+        EXPECT_NE(calls.find(call), std::string::npos) << call << "\n" << calls;
+    EXPECT_EQ(Results(), "found;login q;e;AD|Success|shop");
+}
+
 namespace
 {
 

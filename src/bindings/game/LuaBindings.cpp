@@ -25,6 +25,23 @@ void SetText(std::string value)
     *Text = std::move(value);
 }
 
+// Class-wide in C++, since their results must reach Lua whichever manager is current; scripts call them on a
+// manager like its other operations.
+void SdkCallBackOn(Game::SdkManager&, const std::string& funcname, const Base::ValueList& param)
+{
+    Game::SdkManager::SdkCallBack(funcname, param);
+}
+
+void ExtendFuncCallBackOn(Game::SdkManager&, const std::string& strinfo)
+{
+    Game::SdkManager::ExtendFuncCallBack(strinfo);
+}
+
+void QPOnRewardedVideoResultOn(Game::SdkManager&, bool wasSuccessful)
+{
+    Game::SdkManager::QPOnRewardedVideoResult(wasSuccessful);
+}
+
 void BindSdk(Script::Namespace& lua)
 {
     using Game::SdkManager;
@@ -36,16 +53,16 @@ void BindSdk(Script::Namespace& lua)
         .Method<&SdkManager::GetAndroidJavaObj>("GetAndroidJavaObj")
         .Method<&SdkManager::SdkCall>("SdkCall")
         .Method<&SdkManager::ExtendFunc>("ExtendFunc")
-        .Method<&SdkManager::SdkCallBack>("SdkCallBack")
+        .Method<&SdkCallBackOn>("SdkCallBack")
         .Method<&SdkManager::InitCallBack>("InitCallBack")
         .Method<&SdkManager::ExitCallBack>("ExitCallBack")
         .Method<&SdkManager::AndroidCallLuaFunc>("AndroidCallLuaFunc")
-        .Method<&SdkManager::ExtendFuncCallBack>("ExtendFuncCallBack")
+        .Method<&ExtendFuncCallBackOn>("ExtendFuncCallBack")
         .Method<&SdkManager::SdkCallStr>("SdkCallStr")
         .Method<&SdkManager::IsAdAvailable>("IsAdAvailable")
         .Method<&SdkManager::IsAdSDKInitialised>("IsAdSDKInitialised")
         .Method<&SdkManager::StartRewardedVideo>("StartRewardedVideo")
-        .Method<&SdkManager::QPOnRewardedVideoResult>("QPOnRewardedVideoResult")
+        .Method<&QPOnRewardedVideoResultOn>("QPOnRewardedVideoResult")
         .Method<&SdkManager::CloseSpl>("CloseSpl")
         .Method<&SdkManager::StartPurchase>("StartPurchase")
         .Method<&SdkManager::IsOnceLanch>("IsOnceLanch")

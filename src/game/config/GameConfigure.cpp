@@ -206,10 +206,11 @@ std::optional<std::vector<std::string>> GameConfigure::GetVersionInfoByStr(const
 
 std::optional<std::vector<std::string>> GameConfigure::GetVersionFromOutPath(const std::string& strPath)
 {
-    const auto lines = LinesOf(Base::ReadFile(strPath));
-    if (lines.empty())
+    // A file without a line holds no record; it is not an empty one.
+    const std::string text = Base::ReadFile(strPath);
+    if (text.empty())
         return std::nullopt;
-    return GetVersionInfoByStr(std::string(Base::Trim(lines.front())));
+    return GetVersionInfoByStr(std::string(Base::Trim(LinesOf(text).front())));
 }
 
 std::optional<std::vector<std::string>> GameConfigure::GetVersionFromResources()
