@@ -205,6 +205,10 @@ void PlayFabBackEnd::Serve(HttpLoopbackServer& server)
 HttpLoopbackServer::Response PlayFabBackEnd::Respond(const HttpLoopbackServer::Request& request)
 {
     const std::string call = request.rest.substr(0, request.rest.find('?'));
+    {
+        std::unique_lock hold(m_holdLock);
+        m_holdChanged.wait_for(hold, std::chrono::seconds(10), [&] { return !m_held.contains(call); });
+    }
     const std::lock_guard guard(m_lock);
     m_calls.push_back(call);
 
@@ -582,6 +586,21 @@ std::string PlayFabBackEnd::NewTicket(const std::string& playFabId)
     const auto ticket = playFabId + "-" + fmt::format("{:016X}{:016X}", m_random(), m_random());
     m_sessions[ticket] = {playFabId, std::nullopt};
     return ticket;
+}
+
+void PlayFabBackEnd::HoldAnswers(const std::string& call)
+{
+    const std::lock_guard guard(m_holdLock);
+    m_held.insert(call);
+}
+
+void PlayFabBackEnd::ReleaseHeld()
+{
+    {
+        const std::lock_guard guard(m_holdLock);
+        m_held.clear();
+    }
+    m_holdChanged.notify_all();
 }
 
 void PlayFabBackEnd::FailNext(const std::string& call, Failure failure, int times)

@@ -6,11 +6,13 @@
 #include <boost/json/value.hpp>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,10 @@ public:
     /// Every session ticket issued so far answers `errorCode` from now on.
     void ExpireSessions(int errorCode = 1074);
     void Ban(const std::string& playFabId);
+    /// The answers of `call` wait, each on its own connection, until `ReleaseHeld` (ten seconds at most): a test orders
+    /// replies so.
+    void HoldAnswers(const std::string& call);
+    void ReleaseHeld();
     /// What "CanSaveCloudData" answers; a result of none answers the object without "result".
     void SetCanSave(std::optional<bool> result, std::optional<std::string> reason = std::nullopt);
 
@@ -128,6 +134,10 @@ private:
     std::string NewTicket(const std::string& playFabId);
 
     mutable std::mutex m_lock;
+    // Apart from `m_lock`, which a held answer must not keep from the others.
+    std::mutex m_holdLock;
+    std::condition_variable m_holdChanged;
+    std::set<std::string, std::less<>> m_held;
     std::string m_titleId;
     std::vector<Account> m_accounts;
     std::map<std::string, Session> m_sessions;

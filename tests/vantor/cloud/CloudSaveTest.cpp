@@ -128,16 +128,17 @@ TEST_F(CloudSave, ASplitSaveAnsweredAfterTheClientMovedToAnotherAccountIsNotUplo
     ASSERT_TRUE(RunUntilSettled());
     const auto own = Account();
     bag->values["coins"] = std::int64_t(5);
-    // The other account's login is under way when the save asks whether it may upload, and lands first.
-    Services::PlayFabClientAPI::LoginWithCustomID({"other-phone", true}, {}, {});
+    // The save asks whether it may upload; the other account's login lands before the answer does.
+    backEnd.HoldAnswers("ExecuteCloudScript");
     ASSERT_TRUE(save->Save(HashedString("test")));
+    Services::PlayFabClientAPI::LoginWithCustomID({"other-phone", true}, {}, {});
+    const auto other = [&] { return backEnd.AccountOfCustomId("other-phone"); };
+    ASSERT_TRUE(RunUntil([&] { return other() && Services::PlayFabSettings::staticPlayer.PlayFabId() == other(); }));
+    backEnd.ReleaseHeld();
     ASSERT_TRUE(RunUntilAnswered());
-    const auto other = backEnd.AccountOfCustomId("other-phone");
-    ASSERT_TRUE(other);
-    ASSERT_NE(*other, own);
-    EXPECT_EQ(Services::PlayFabSettings::staticPlayer.PlayFabId(), other);
-    EXPECT_FALSE(PlayerData(*other, "economy")) << "this player's save does not overwrite another account's";
-    EXPECT_FALSE(PlayerData(*other, "save_data"));
+    ASSERT_NE(*other(), own);
+    EXPECT_FALSE(PlayerData(*other(), "economy")) << "this player's save does not overwrite another account's";
+    EXPECT_FALSE(PlayerData(*other(), "save_data"));
     EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The save was made for another account"));
 }
 
