@@ -75,4 +75,14 @@ void CloudDataStore::RecombinePersistentData(PersistentData& persistentData, con
     }
 }
 
+std::vector<std::pair<std::string, std::string>>
+CloudDataStore::EntriesWithValues(const Services::GetUserDataResult& result)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [key, record] : result.Data)
+        if (record.Value)
+            entries.emplace_back(key, *record.Value);
+    return entries;
+}
+
 } // namespace Vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/playfab/PlayFabError.h"
+#include "services/playfab/PlayFabModels.h"
 #include "vantor/save/BaseDataStore.h"
 
 #include <functional>
@@ -52,6 +53,9 @@ protected:
     RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources,
                                 const std::optional<std::string>& mainEntry);
     virtual void RecombinePersistentData(PersistentData& persistentData, const PersistentData& data);
+    /// The downloaded records that hold a value, as (key, value) pairs.
+    static std::vector<std::pair<std::string, std::string>>
+    EntriesWithValues(const Services::GetUserDataResult& result);
 
     std::shared_ptr<PersistentData> storedData;
 };

@@ -51,11 +51,7 @@ void CloudScriptDataStore::DownloadData(CloudDataCallback callback)
     Services::PlayFabClientAPI::GetUserReadOnlyData(
         request,
         [self, callback](const Services::GetUserDataResult& result) {
-            std::vector<std::pair<std::string, std::string>> entries;
-            for (const auto& [key, record] : result.Data)
-                if (record.Value)
-                    entries.emplace_back(key, *record.Value);
-            self->OnCloudDataDownloaded(entries, self->readonlyDataKey, callback);
+            self->OnCloudDataDownloaded(EntriesWithValues(result), self->readonlyDataKey, callback);
         },
         [self, callback](const Services::PlayFabError& error) { self->HandlePlayFabError(error, callback); });
 }

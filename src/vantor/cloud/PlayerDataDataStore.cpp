@@ -173,11 +173,7 @@ void PlayerDataDataStore::DownloadData(CloudDataCallback callback)
     Services::PlayFabClientAPI::GetUserData(
         request,
         [self, callback](const Services::GetUserDataResult& result) {
-            std::vector<std::pair<std::string, std::string>> entries;
-            for (const auto& [key, record] : result.Data)
-                if (record.Value)
-                    entries.emplace_back(key, *record.Value);
-            self->OnCloudDataDownloaded(entries, self->defaultSaveKey, callback);
+            self->OnCloudDataDownloaded(EntriesWithValues(result), self->defaultSaveKey, callback);
         },
         [self, callback](const Services::PlayFabError& error) { self->HandlePlayFabError(error, callback); });
 }
