@@ -39,10 +39,9 @@ local function tellWorld()
     local at = walk.Arrived()
     facts[#facts + 1] = at and ("the unit walked round the rock to " .. at) or "the unit has not arrived"
     local goods = shop.Shown()
-    facts[#facts + 1] = goods and ("the shop opened with " .. goods .. " goods") or
-                            "the shop did not open"
+    facts[#facts + 1] = goods and ("the shop opened with " .. goods .. " goods") or "the shop did not open"
     facts[#facts + 1] = "the music " .. music.State()
-    tell("world", table.concat(facts, ", ") .. ", in " .. ticks .. " ticks of the timer")
+    tell("world", table.concat(facts, ", "))
 end
 
 local function finish()
@@ -123,7 +122,7 @@ function CE.MsgHandler.OnSocket(eventId, fd, data)
         say("the game server answers: " .. tostring(data))
         if replies == #sent then
             tell("game server", "sent " .. #sent .. " messages over the WebSocket " .. server .. "; it answered \"" ..
-                answers[1] .. "\" and \"" .. answers[2] .. "\"")
+                table.concat(answers, "\" and \"") .. "\"")
             facade.NetworkManager:Disconnect()
             play()
         end
@@ -248,8 +247,8 @@ function CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack(text)
     say("the SDK reports " .. text)
     local kind, result, order, goods = string.match(text, "^(%w+)|(%w+)|([^|]*)|([^|]*)")
     if kind == "Purchase" then
-        tell("payment", "the publisher's SDK (a stand-in that records its calls) took the order \"" .. order .. "\" for " ..
-            GIFT .. " (goods " .. goods .. ") and answers " .. result)
+        tell("payment", "the publisher's SDK (a stand-in that records its calls) took the order \"" .. order ..
+            "\" for " .. GIFT .. " (goods " .. goods .. ") and answers " .. result)
     end
     results = results + 1
     finish()
