@@ -94,6 +94,11 @@ bool Has(const std::string& output, const std::string& line)
 TEST_F(CloudSample, TheSaveComesBackOnAnEmptyHomeWithTheServerMailAndTheSupportGiftOnce)
 {
     const auto first = Play("home-1");
+    EXPECT_TRUE(
+        Has(first, "files of the package's resources.zip into " + (folder / "home-1/files/zentha") + " (first start)"))
+        << first;
+    EXPECT_TRUE(Has(first, "sample: consent: the pop-up asked \"Your privacy\", the player pressed \"accept\""))
+        << first;
     EXPECT_TRUE(Has(first, "save number 0")) << first;
     EXPECT_TRUE(Has(first, "cloud: no support profile; gems 5")) << first;
     const auto account = backEnd.AccountOfCustomId(PHONE);
@@ -123,6 +128,8 @@ TEST_F(CloudSample, TheSaveComesBackOnAnEmptyHomeWithTheServerMailAndTheSupportG
         << second;
 
     const auto third = Play("home-2");
+    EXPECT_TRUE(Has(third, "sample: extraction: nothing to unpack")) << third;
+    EXPECT_TRUE(Has(third, "sample: consent: given on an earlier start, so no pop-up")) << third;
     EXPECT_TRUE(Has(third, "cloud: support profile read; gems 115")) << "the gift came once\n" << third;
     EXPECT_FALSE(Has(third, "the server letter")) << third;
 }
