@@ -3,6 +3,7 @@
 
 #include "base/Errors.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "devkit/HttpLoopbackServer.h"
 #include "devkit/PlayFabBackEnd.h"
 #include "devkit/ResourceServer.h"
@@ -11,12 +12,19 @@
 #include "devkit/WebSocketGameServer.h"
 
 #include <CLI/CLI.hpp>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <pthread.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -28,12 +36,72 @@ constexpr const char* routes = R"(Routes, on http://127.0.0.1:PORT:
 And on ws://127.0.0.1:GAME_PORT/ the game server, which answers the sample's greeting and echoes anything else,
 and on udp://127.0.0.1:SNTP_PORT an SNTP server that tells the wall-clock time.
 
-The server runs until SIGINT or SIGTERM, and then ends with status 0.)";
+The server runs until SIGINT or SIGTERM, and then ends with status 0, writing first the --report file, when asked
+for: JSON with the accounts that logged in (their ids and the sizes of their data, the save under "save_data"),
+the calls of the back end in order, the resource files served in order, and the game server's connections and
+the messages it received.)";
 
 int Refuse(const std::string& why, int status)
 {
     std::fprintf(stderr, "zentha-devserver: %s\n", why.c_str());
     return status;
+}
+
+boost::json::object Sizes(const std::map<std::string, std::string>& data)
+{
+    boost::json::object sizes;
+    for (const auto& [key, value] : data)
+        sizes[key] = value.size();
+    return sizes;
+}
+
+boost::json::array Texts(const std::vector<std::string>& texts)
+{
+    return boost::json::array(texts.begin(), texts.end());
+}
+
+// What the servers saw, for whoever checks a run against them.
+std::string Report(const Devkit::PlayFabBackEnd& cloud, const Devkit::ResourceServer& files,
+                   const Devkit::WebSocketGameServer& game)
+{
+    // The accounts by the identities they logged in with; an account that several logins reached comes once.
+    std::vector<std::string> ids;
+    const auto loggedIn = [&](const char* call, const char* member,
+                              std::optional<std::string> (Devkit::PlayFabBackEnd::*find)(const std::string&) const) {
+        for (const auto& body : cloud.Bodies(call))
+        {
+            const auto login = Base::ParseJson(body);
+            const auto* identity = login.is_object() ? login.get_object().if_contains(member) : nullptr;
+            if (!identity || !identity->is_string())
+                continue;
+            if (const auto id = (cloud.*find)(std::string(identity->get_string()));
+                id && std::find(ids.begin(), ids.end(), *id) == ids.end())
+                ids.push_back(*id);
+        }
+    };
+    loggedIn("LoginWithCustomID", "CustomId", &Devkit::PlayFabBackEnd::AccountOfCustomId);
+    loggedIn("LoginWithGameCenter", "PlayerId", &Devkit::PlayFabBackEnd::AccountOfGameCenterId);
+    boost::json::array accounts;
+    for (const auto& id : ids)
+    {
+        const auto account = cloud.FindAccount(id);
+        if (!account)
+            continue;
+        accounts.push_back({{"playFabId", account->playFabId},
+                            {"data", Sizes(account->data)},
+                            {"readOnlyData", Sizes(account->readOnlyData)}});
+    }
+    boost::json::array received;
+    for (const auto& message : game.Received())
+        received.push_back(boost::json::value(message.payload));
+    const boost::json::object report{
+        {"accountCount", cloud.AccountCount()},
+        {"accounts", std::move(accounts)},
+        {"calls", Texts(cloud.Calls())},
+        {"served", Texts(files.Served())},
+        {"gameServer", {{"connections", game.Connections()}, {"received", std::move(received)}}},
+    };
+    return Base::WriteJson(report, Base::JsonStyle::Indented()) + "\n";
 }
 
 } // namespace
@@ -46,6 +114,7 @@ int main(int argc, char** argv)
     int major = 1;
     std::optional<std::string> packageUrl;
     std::optional<std::string> portFile;
+    std::optional<std::string> reportFile;
     std::uint16_t gamePort = 0;
     std::uint16_t sntpPort = 0;
     std::string titleId = "ZENTHA";
@@ -65,6 +134,7 @@ int main(int argc, char** argv)
     app.add_option("--port-file", portFile,
                    "once all listen, write the HTTP port, the game server's port and the SNTP port to this file, a "
                    "line each");
+    app.add_option("--report", reportFile, "on stopping, write what the servers saw to this file, as JSON");
     try
     {
         app.parse(argc, argv);
@@ -107,6 +177,8 @@ int main(int argc, char** argv)
         int signal = 0;
         sigwait(&stop, &signal);
         std::printf("zentha-devserver: stopping on signal %d\n", signal);
+        if (reportFile)
+            Base::WriteFileAtomically(*reportFile, Report(cloud, files, game));
     }
     catch (const std::exception& error)
     {

@@ -1,5 +1,6 @@
 #include "native/ConsentReport.h"
 
+#include "base/Object.h"
 #include "runtime/io/Log.h"
 #include "runtime/scene/SceneObject.h"
 #include "runtime/scene/World.h"
@@ -16,10 +17,16 @@ void ConsentReport::Start()
         return;
     if (Vantor::GDPRSystem::IsTheGameBlocked())
         Runtime::Log::Plain("consent: the player asked to be forgotten; the game stays blocked");
-    m_status = system->onSystemStatusChanged().Connect([](Vantor::ILoadableSystem&, Vantor::SystemStatus status) {
-        if (status == Vantor::SystemStatus::ready)
-            Runtime::Log::Plain("consent: given; the framework goes on loading");
-    });
+    m_status = system->onSystemStatusChanged().Connect(
+        Base::WhileAlive(*this, [this](Vantor::ILoadableSystem&, Vantor::SystemStatus status) {
+            if (status != Vantor::SystemStatus::ready)
+                return;
+            Runtime::Log::Plain(m_asked.empty()
+                                    ? std::string("sample: consent: given on an earlier start, so no pop-up; the "
+                                                  "framework goes on loading")
+                                    : "sample: consent: the pop-up asked \"" + m_asked + "\", the player pressed \"" +
+                                          m_accept + "\", and the framework goes on loading");
+        }));
 }
 
 void ConsentReport::Update()
@@ -32,8 +39,8 @@ void ConsentReport::Update()
     if (!prompt || !prompt->localizer())
         return;
     m_shown = true;
-    Runtime::Log::Plain("consent: the pop-up asks \"" + prompt->headerLabel.text().value_or("") +
-                        "\" and waits for \"" + prompt->acceptButton + "\"");
+    m_asked = prompt->headerLabel.text().value_or("");
+    m_accept = prompt->acceptButton;
 }
 
 } // namespace Sample

@@ -2,6 +2,8 @@
 
 #include "native/EconomySample.h"
 #include "runtime/io/Log.h"
+#include "vantor/cloud/CloudAuthenticationSystem.h"
+#include "vantor/cloud/PlayFabAuthenticator.h"
 #include "vantor/cloud/PlayerCloudDataSystem.h"
 #include "vantor/mail/MailSystem.h"
 #include "vantor/support/PlayerSupportSystem.h"
@@ -20,6 +22,30 @@ std::string Gems()
 }
 
 } // namespace
+
+void SampleMailbox::Awake()
+{
+    // Before the system loader starts the systems, and with them the login.
+    using Login = Vantor::CloudAuthenticationSystem;
+    Vantor::Messenger::RegisterObserver(Login::MESSAGE_ACCOUNT_CREATED, *this, [this] { m_newAccount = true; });
+    Vantor::Messenger::RegisterObserver(Login::MESSAGE_LOGGED_IN, *this,
+                                        [this](Vantor::SmartDictionary& parameters) { ReportLogin(parameters); });
+}
+
+void SampleMailbox::ReportLogin(Vantor::SmartDictionary& parameters)
+{
+    const auto login = Vantor::CloudAuthenticationSystem::instance();
+    const auto id = login ? login->currentPlayFabID() : std::nullopt;
+    if (m_loggedIn || !id)
+        return;
+    m_loggedIn = true;
+    const auto authenticator = parameters.GetValue<Base::Value>(Vantor::CloudAuthenticationSystem::PARAM_AUTHENTICATOR)
+                                   .AsObject<Vantor::PlayFabAuthenticator>();
+    Runtime::Log::Plain("sample: cloud login: logged in to the cloud back end as " + *id +
+                        (authenticator ? " with \"" + authenticator->name() + "\"" : std::string()) +
+                        (m_newAccount ? ", a new account made for this device" : ", the account of an earlier run") +
+                        "; the save and the mail now reach the cloud");
+}
 
 void SampleMailbox::Start()
 {

@@ -3,6 +3,7 @@
 #include "native/AnalyticsReport.h"
 #include "native/ConsentReport.h"
 #include "native/EconomySample.h"
+#include "native/ExtractionReport.h"
 #include "native/SampleMailbox.h"
 #include "native/SaveReport.h"
 #include "runtime/types/TypeRegistry.h"
@@ -21,6 +22,7 @@ void RegisterTypes()
     registry.Register<AnalyticsReport, Vantor::BaseBehaviour>("Sample");
     registry.Register<ConsentReport, Vantor::BaseBehaviour>("Sample");
     registry.Register<SampleMailbox, Vantor::BaseBehaviour>("Sample");
+    registry.Register<ExtractionReport, Runtime::Component>("Sample");
 }
 
 } // namespace Sample

@@ -1,16 +1,30 @@
 #include "native/SaveReport.h"
 
 #include "base/TextFormat.h"
+#include "runtime/Application.h"
 #include "runtime/io/Log.h"
 #include "vantor/save/SaveSystem.h"
 
 namespace Sample
 {
 
+namespace
+{
+
+std::string PlayTime(const Vantor::PersistentData& data)
+{
+    const auto played = data.LoadTimeSpan("inGameTime");
+    return played.ticks == 0 ? std::string("0") : Base::ToText(played);
+}
+
+} // namespace
+
 void SaveReport::Awake()
 {
     Vantor::Messenger::RegisterObserver(Vantor::SaveSystem::MESSAGE_GAME_LOADED, *this,
                                         [this](Vantor::SmartDictionary& parameters) { Report(parameters); });
+    Vantor::Messenger::RegisterObserver(Vantor::SaveSystem::MESSAGE_GAME_SAVED, *this,
+                                        [this](Vantor::SmartDictionary& parameters) { ReportSaved(parameters); });
 }
 
 void SaveReport::Start()
@@ -39,9 +53,23 @@ void SaveReport::Report(Vantor::SmartDictionary& parameters)
         parameters.GetValue<Base::Value>(Vantor::SaveSystem::PARAM_DATA).AsObject<Vantor::PersistentData>();
     if (!data)
         return;
-    const auto played = data->LoadTimeSpan("inGameTime");
-    Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " +
-                        (played.ticks == 0 ? std::string("0") : Base::ToText(played)));
+    Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " + PlayTime(*data));
+}
+
+void SaveReport::ReportSaved(Vantor::SmartDictionary& parameters)
+{
+    // Saves come on every loss of focus too; the one made once the game is asked to quit is what the next start
+    // finds.
+    if (m_toldSaved || !Runtime::Application::Current().QuitRequested())
+        return;
+    const auto data =
+        parameters.GetValue<Base::Value>(Vantor::SaveSystem::PARAM_DATA).AsObject<Vantor::PersistentData>();
+    if (!data)
+        return;
+    m_toldSaved = true;
+    Runtime::Log::Plain("sample: save: on quitting, the game saved save number " + std::to_string(data->saveNumber()) +
+                        ", launch " + std::to_string(data->LoadObject<std::int64_t>(LAUNCHES_KEY, 0)) + ", play time " +
+                        PlayTime(*data) + "; the next start loads it");
 }
 
 } // namespace Sample

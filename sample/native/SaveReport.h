@@ -10,8 +10,9 @@ namespace Sample
 {
 
 /// Tells the player, once the save has loaded, which save this is and how long they have played: one plain line,
-/// "save number N, play time T" (T the tracker's "inGameTime", 0 before it has counted any). It also keeps the
-/// number of times the sample was started in the save, so that the sample's save holds state of its own.
+/// "save number N, play time T" (T the tracker's "inGameTime", 0 before it has counted any), and what the save made
+/// on quitting holds: one line "sample: save: ...". It also keeps the number of times the sample was started in the
+/// save, so that the sample's save holds state of its own.
 class SaveReport : public Vantor::BaseBehaviour, public Vantor::IPersistentDataSource, public Vantor::IMessageObserver
 {
 public:
@@ -26,8 +27,10 @@ protected:
 
 private:
     void Report(Vantor::SmartDictionary& parameters);
+    void ReportSaved(Vantor::SmartDictionary& parameters);
 
     std::int64_t m_launches = 0;
+    bool m_toldSaved = false;
 };
 
 } // namespace Sample

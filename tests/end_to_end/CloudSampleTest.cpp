@@ -94,11 +94,20 @@ bool Has(const std::string& output, const std::string& line)
 TEST_F(CloudSample, TheSaveComesBackOnAnEmptyHomeWithTheServerMailAndTheSupportGiftOnce)
 {
     const auto first = Play("home-1");
+    EXPECT_TRUE(
+        Has(first, "files of the package's resources.zip into " + (folder / "home-1/files/zentha") + " (first start)"))
+        << first;
+    EXPECT_TRUE(Has(first, "sample: consent: the pop-up asked \"Your privacy\", the player pressed \"accept\""))
+        << first;
     EXPECT_TRUE(Has(first, "save number 0")) << first;
     EXPECT_TRUE(Has(first, "cloud: no support profile; gems 5")) << first;
     const auto account = backEnd.AccountOfCustomId(PHONE);
     ASSERT_TRUE(account);
     ASSERT_TRUE(backEnd.FindAccount(*account)->readOnlyData.contains("save_data")) << "uploaded at teardown";
+    EXPECT_TRUE(Has(first, "sample: cloud login: logged in to the cloud back end as " + *account +
+                               " with \"Device ID\", a new account made for this device"))
+        << first;
+    EXPECT_TRUE(Has(first, "sample: save: on quitting, the game saved save number 1, launch 1, ")) << first;
 
     backEnd.SetReadOnlyData(
         *account, "mail",
@@ -111,12 +120,16 @@ TEST_F(CloudSample, TheSaveComesBackOnAnEmptyHomeWithTheServerMailAndTheSupportG
 
     const auto second = Play("home-2");
     EXPECT_TRUE(Has(second, "save number 1")) << "the cloud copy, on a home without a save\n" << second;
+    EXPECT_TRUE(Has(second, "the account of an earlier run")) << second;
+    EXPECT_TRUE(Has(second, "sample: save: on quitting, the game saved save number 2, launch 2, ")) << second;
     EXPECT_TRUE(Has(second, "welcome letter claimed")) << second;
     EXPECT_TRUE(Has(second, "cloud: support profile read; gems 105")) << second;
     EXPECT_TRUE(Has(second, "cloud: claimed the server letter 00000000-0000-0000-0000-0000000000a1; gems 115"))
         << second;
 
     const auto third = Play("home-2");
+    EXPECT_TRUE(Has(third, "sample: extraction: nothing to unpack")) << third;
+    EXPECT_TRUE(Has(third, "sample: consent: given on an earlier start, so no pop-up")) << third;
     EXPECT_TRUE(Has(third, "cloud: support profile read; gems 115")) << "the gift came once\n" << third;
     EXPECT_FALSE(Has(third, "the server letter")) << third;
 }

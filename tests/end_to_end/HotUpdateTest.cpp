@@ -148,10 +148,16 @@ TEST_F(HotUpdate, TheSampleDownloadsTwoLevelsAndRestartsIntoTheUpdatedScript)
         "sample: levels up to 2 need 2 files",
         "sample: downloaded",
         "sample: levels up to 2 are in; restarting into them",
+        "sample: hot update: the version server publishes resource version 1; 2 files, 303 bytes, came from the "
+        "resource server",
         updatedLine,
+        "sample: restart: the scripts started again without leaving the process, and now run the downloaded "
+        "update/greeting.lua",
         "sample: connected to the game server",
         "sample: the game server answers: welcome",
         "sample: the game server answers: a second message",
+        "sample: game server: sent 2 messages over the WebSocket " + game.Url() +
+            "; it answered \"welcome\" and \"a second message\"",
         "sample: disconnected from the game server",
         "sample: done; asking the application to quit",
     };
@@ -172,6 +178,10 @@ TEST_F(HotUpdate, TheSampleDownloadsTwoLevelsAndRestartsIntoTheUpdatedScript)
     const std::string later = Play("later.txt");
     EXPECT_NE(later.find(updatedLine), std::string::npos) << later;
     EXPECT_EQ(later.find("restarting"), std::string::npos) << later;
+    EXPECT_NE(later.find("sample: hot update: nothing to fetch: levels up to 2 came with an earlier run"),
+              std::string::npos)
+        << later;
+    EXPECT_NE(later.find("sample: restart: none needed"), std::string::npos) << later;
     EXPECT_EQ(Requests().size(), 4u);
 }
 

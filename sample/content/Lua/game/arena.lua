@@ -3,6 +3,7 @@ local Arena = {}
 
 local facade = CorvaneEngine.Facade.SharedInstance()
 local tell = print
+local loaded = false
 
 function Arena.Start(say)
     tell = say
@@ -19,12 +20,17 @@ function CE.SceneHandler.OnSceneWasAwakened(eventId, data)
         local progress = string.match(data, '"progress":([%d%.]+)')
         tell(string.format("the scene Arena has loaded %d%%", math.floor(tonumber(progress) * 100 + 0.5)))
     elseif id == protocol.LOADED then
+        loaded = true
         local ground = facade.ObjectManager:GetGroundHeightOnTargetPosition({x = 20, y = 0, z = 0})
         tell("the scene " .. data .. " is in and active (" .. facade.SceneManager:GetActiveScene() ..
                  "); its floor lies at height " .. ground)
     elseif id == protocol.EXCEPTION then
         tell("the scene " .. data .. " could not be loaded")
     end
+end
+
+function Arena.Loaded()
+    return loaded
 end
 
 return Arena

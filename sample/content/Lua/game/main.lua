@@ -3,6 +3,10 @@
 -- On the first start it checks the version server, downloads the levels that the package left out while printing
 -- its progress, and restarts; the restarted scripts find the updated script, connect to the game server, exchange
 -- messages and end the run.
+--
+-- Each step of that road ends in one line "sample: STEP: ..." (the hot update, the restart, the game server, the
+-- payment and the world here; the extraction, the consent, the cloud login and the save come from sample/native),
+-- so that the road can be followed between the other lines.
 local facade = CorvaneEngine.Facade.SharedInstance()
 -- Required now, while the script bundles are open.
 local shop = require("game.shop")
@@ -19,8 +23,30 @@ local function say(text)
     print("sample: " .. text)
 end
 
+-- The line that ends a step of the road.
+local function tell(step, text)
+    print("sample: " .. step .. ": " .. text)
+end
+
+-- Set before the restart into the update; the global settings outlive the scripts' restart, not the process.
+local RESTARTED = "SampleRestartedIntoUpdate"
+local GIFT = "com.zorvik.morthaven.onceGift06"
+
+local function tellWorld()
+    local facts = {}
+    facts[#facts + 1] = arena.Loaded() and "the scene Arena came from its bundle beside the main scene" or
+                            "the scene Arena is not in"
+    local at = walk.Arrived()
+    facts[#facts + 1] = at and ("the unit walked round the rock to " .. at) or "the unit has not arrived"
+    local goods = shop.Shown()
+    facts[#facts + 1] = goods and ("the shop opened with " .. goods .. " goods") or "the shop did not open"
+    facts[#facts + 1] = "the music " .. music.State()
+    tell("world", table.concat(facts, ", "))
+end
+
 local function finish()
     if ticks >= 3 and results >= 2 then
+        tellWorld()
         say("done; asking the application to quit")
         Runtime.Application.Quit()
     end
@@ -54,7 +80,10 @@ end
 -- ---- The game server ------------------------------------------------------------------------------------------
 
 local connection = nil
+local server = nil
 local replies = 0
+local answers = {}
+local sent = {"hello from the sample", "a second message"}
 
 local function connect()
     local url = CorvaneEngine.Environment.GetGlobalEnv("GameServerUrl")
@@ -71,6 +100,7 @@ local function connect()
         return play()
     end
     say("connecting to the game server at " .. url)
+    server = url
     connection = network:Connect(url, 0)
 end
 
@@ -80,15 +110,19 @@ function CE.MsgHandler.OnSocket(eventId, fd, data)
     end
     if eventId == "1" then
         say("connected to the game server")
-        facade.NetworkManager:WriteMessages("hello from the sample")
-        facade.NetworkManager:WriteMessages("a second message")
+        for _, message in ipairs(sent) do
+            facade.NetworkManager:WriteMessages(message)
+        end
     elseif eventId == "3" then
         say("could not connect to the game server")
         play()
     elseif eventId == "4" then
         replies = replies + 1
+        answers[replies] = tostring(data)
         say("the game server answers: " .. tostring(data))
-        if replies == 2 then
+        if replies == #sent then
+            tell("game server", "sent " .. #sent .. " messages over the WebSocket " .. server .. "; it answered \"" ..
+                table.concat(answers, "\" and \"") .. "\"")
             facade.NetworkManager:Disconnect()
             play()
         end
@@ -98,6 +132,9 @@ function CE.MsgHandler.OnSocket(eventId, fd, data)
 end
 
 -- ---- The hot update --------------------------------------------------------------------------------------------
+
+-- What the check found to fetch: files and bytes.
+local fetching = {files = "0", bytes = "0"}
 
 local function onDownload(type, size, total)
     local event = Updater.DOWNLOAD_EVENT
@@ -116,6 +153,11 @@ local function onDownload(type, size, total)
             return play()
         end
         say("levels up to " .. CorvaneEngine.Version.APPLICATION_MINOR .. " are in; restarting into them")
+        tell("hot update", "the version server publishes resource version " .. Updater.Instance().local_res_version ..
+            "; " .. fetching.files .. " files, " .. fetching.bytes .. " bytes, came from the resource server, " ..
+            "each checked against its MD5, and levels up to " .. CorvaneEngine.Version.APPLICATION_MINOR ..
+            " are recorded")
+        CorvaneEngine.Environment.SetGlobalEnv(RESTARTED, "1")
         facade:Restartup()
     end
 end
@@ -139,6 +181,7 @@ local function onChecked(type, text)
         return play()
     end
     say("levels up to " .. LEVELS .. " need " .. files .. " files, " .. bytes .. " bytes")
+    fetching = {files = files, bytes = bytes}
     updater:AddDownloadResourceHandler(onDownload)
     updater:Start(LEVELS)
 end
@@ -163,7 +206,15 @@ function CE.Director.OnStartup()
     -- The updated script counts only once its levels are recorded, which the update does after its last file.
     local updated, greeting = pcall(require, "update.greeting")
     if updated and CorvaneEngine.Version.APPLICATION_MINOR >= LEVELS then
-        say(greeting.Text() .. " (version " .. CorvaneEngine.Version.ApplicationVersionName() .. ")")
+        local version = CorvaneEngine.Version.ApplicationVersionName()
+        say(greeting.Text() .. " (version " .. version .. ")")
+        if CorvaneEngine.Environment.GetGlobalEnv(RESTARTED) == "1" then
+            tell("restart", "the scripts started again without leaving the process, and now run the downloaded " ..
+                "update/greeting.lua at version " .. version)
+        else
+            tell("hot update", "nothing to fetch: levels up to " .. LEVELS .. " came with an earlier run")
+            tell("restart", "none needed: the scripts started on the updated files, at version " .. version)
+        end
         connect()
     else
         hotUpdate()
@@ -183,8 +234,8 @@ function CE.TimerHandler.OnSchedule(session)
     end
     if ticks == 1 then
         local sdk = CorvaneEngine.SdkManager.Instance
-        say("buying the gift com.zorvik.morthaven.onceGift06")
-        sdk:StartPurchase("com.zorvik.morthaven.onceGift06", "gift06", "order-1")
+        say("buying the gift " .. GIFT)
+        sdk:StartPurchase(GIFT, "gift06", "order-1")
         say("watching a rewarded video for the shop")
         sdk:StartRewardedVideo("shop")
     end
@@ -194,6 +245,11 @@ end
 -- Every payment and rewarded video ends here, as one '|'-separated text.
 function CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack(text)
     say("the SDK reports " .. text)
+    local kind, result, order, goods = string.match(text, "^(%w+)|(%w+)|([^|]*)|([^|]*)")
+    if kind == "Purchase" then
+        tell("payment", "the publisher's SDK (a stand-in that records its calls) took the order \"" .. order ..
+            "\" for " .. GIFT .. " (goods " .. goods .. ") and answers " .. result)
+    end
     results = results + 1
     finish()
 end

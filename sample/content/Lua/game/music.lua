@@ -54,6 +54,19 @@ local function step()
     end
 end
 
+-- How far the music has come, in words.
+function music.State()
+    local states = {
+        off = "has not started",
+        loading = "is still loading",
+        morning = "plays the morning tune",
+        switching = "is changing tunes",
+        crossing = "is cross-fading into the evening tune",
+        done = "cross-faded from the morning tune into the evening tune",
+    }
+    return states[stage]
+end
+
 -- Runs beside whatever else watches the frames.
 local previous = CE.Director.OnUpdate
 function CE.Director.OnUpdate(...)

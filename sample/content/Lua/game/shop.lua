@@ -10,6 +10,7 @@ local GOODS = {
 local Helper = Game.LuaUiDelegateHelper
 local list = nil
 local adapters = {}
+local opened = nil
 
 -- Shows the goods; `say` prints a line of the sample.
 function shop.Show(say)
@@ -33,6 +34,7 @@ function shop.Show(say)
     list.itemRenderer = adapters.renderer.callback
     list.numItems = #GOODS
     goods:GetTransition("open"):Play(Helper.CreateUiLuaDelegateTransitionPlayCompleteCallBack(function()
+        opened = list.numItems
         say("the shop has opened with " .. list.numItems .. " goods")
     end).callback)
 end
@@ -51,6 +53,11 @@ function shop.Report(say)
     for _, adapter in pairs(adapters) do
         Helper.DisposeDelegate(adapter)
     end
+end
+
+-- The number of goods once the shop has opened; none before.
+function shop.Shown()
+    return opened
 end
 
 return shop

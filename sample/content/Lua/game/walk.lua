@@ -6,6 +6,7 @@ local H = Game.ExpressionHelper
 local FROM = {x = -4, y = 0, z = 0}
 local TO = {x = 4, y = 0, z = 0}
 local unit = nil
+local arrived = nil
 
 local function tenths(v)
     local rounded = math.floor(v * 10 + 0.5) / 10
@@ -42,7 +43,8 @@ function Walk.Report(say)
     end
     local agent = unit.pathAgent
     if agent.reachedEndOfPath then
-        say("the unit has arrived at " .. point(agent.position))
+        arrived = point(agent.position)
+        say("the unit has arrived at " .. arrived)
         -- The neighbour query's point lies on the ground plane: its x and y are the ground's x and z.
         local objects = CorvaneEngine.Facade.SharedInstance().ObjectManager
         local near = objects:GetRVONearestList({x = TO.x, y = TO.z, z = 0}, 0, 1, -1, {1}, nil)
@@ -54,6 +56,11 @@ function Walk.Report(say)
     else
         say("the unit walks, now at " .. point(agent.position))
     end
+end
+
+-- Where the unit arrived, once a report has seen it there; none before.
+function Walk.Arrived()
+    return arrived
 end
 
 return Walk
