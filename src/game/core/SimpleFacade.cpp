@@ -63,7 +63,14 @@ void SimpleFacade::Cleanup()
           Constant::SDK_MANAGER, Constant::THREAD_MANAGER, Constant::TASK_MANAGER, Constant::NETWORK_MANAGER,
           Constant::SOUND_MANAGER, Constant::RESOURCE_MANAGER, Constant::DATABASE_MANAGER,
           Constant::DATASTREAM_MANAGER})
-        RemoveManager(key);
+    {
+        // A scene load that replaces the controller's scene has destroyed the root object with the managers on it
+        // already: they are cleaned up, and their components go with their object.
+        if (const auto manager = GetManager<CorvaneEngine::Manager>(key); manager && !manager->IsAlive())
+            manager->Cleanup();
+        else
+            RemoveManager(key);
+    }
     Facade::Cleanup();
 }
 

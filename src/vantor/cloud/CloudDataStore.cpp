@@ -30,18 +30,16 @@ std::optional<std::string> CloudDataStore::GetEncodedData()
 }
 
 void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
-                                           const std::optional<std::string>& mainEntry,
                                            const CloudDataCallback& callback)
 {
-    storedData = RecombineIntoPersistentData(entries, mainEntry);
+    storedData = RecombineIntoPersistentData(entries);
     Runtime::Log::Info("[" + StoreName() + "] Successfully downloaded cloud data");
     if (callback)
         callback(true);
 }
 
 std::shared_ptr<PersistentData>
-CloudDataStore::RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources,
-                                            const std::optional<std::string>& mainEntry)
+CloudDataStore::RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources)
 {
     std::shared_ptr<PersistentData> result;
     for (const auto& [key, text] : saveSplitSources)
@@ -49,13 +47,9 @@ CloudDataStore::RecombineIntoPersistentData(const std::vector<std::pair<std::str
         const auto data = UnpackageAndDeserialize(text);
         if (!data)
         {
-            if (mainEntry && key == *mainEntry)
-            {
-                Runtime::Log::Error("[" + StoreName() + "] The cloud entry \"" + key +
-                                    "\" cannot be read, so there is no usable cloud copy");
-                return nullptr;
-            }
-            continue;
+            Runtime::Log::Error("[" + StoreName() + "] The cloud entry \"" + key +
+                                "\" cannot be read, so there is no usable cloud copy");
+            return nullptr;
         }
         if (!result)
             result = std::make_shared<PersistentData>();

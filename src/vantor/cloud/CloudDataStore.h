@@ -43,15 +43,14 @@ protected:
     void StoreEncodedData(const std::string& encodedData) override;
     std::optional<std::string> GetEncodedData() override;
 
-    /// Merges the returned entries into the store's copy and calls back true. `mainEntry` names the entry that holds
-    /// the save's header: when it was returned but cannot be read, there is no cloud copy, since a copy made of the
-    /// other entries alone would lack most of the save.
+    /// Merges the returned entries into the store's copy and calls back true. When any of them cannot be read there
+    /// is no cloud copy: a copy without the keys of that entry would pass for a whole save, and could replace the
+    /// local one.
     virtual void OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
-                                       const std::optional<std::string>& mainEntry, const CloudDataCallback& callback);
-    /// None when no entry could be read.
+                                       const CloudDataCallback& callback);
+    /// None when there is no entry, or when one of them cannot be read.
     virtual std::shared_ptr<PersistentData>
-    RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources,
-                                const std::optional<std::string>& mainEntry);
+    RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources);
     virtual void RecombinePersistentData(PersistentData& persistentData, const PersistentData& data);
     /// The downloaded records that hold a value, as (key, value) pairs.
     static std::vector<std::pair<std::string, std::string>>

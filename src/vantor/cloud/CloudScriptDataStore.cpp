@@ -51,7 +51,7 @@ void CloudScriptDataStore::DownloadData(CloudDataCallback callback)
     Services::PlayFabClientAPI::GetUserReadOnlyData(
         request,
         [self, callback](const Services::GetUserDataResult& result) {
-            self->OnCloudDataDownloaded(EntriesWithValues(result), self->readonlyDataKey, callback);
+            self->OnCloudDataDownloaded(EntriesWithValues(result), callback);
         },
         [self, callback](const Services::PlayFabError& error) { self->HandlePlayFabError(error, callback); });
 }

@@ -173,7 +173,7 @@ void PlayerDataDataStore::DownloadData(CloudDataCallback callback)
     Services::PlayFabClientAPI::GetUserData(
         request,
         [self, callback](const Services::GetUserDataResult& result) {
-            self->OnCloudDataDownloaded(EntriesWithValues(result), self->defaultSaveKey, callback);
+            self->OnCloudDataDownloaded(EntriesWithValues(result), callback);
         },
         [self, callback](const Services::PlayFabError& error) { self->HandlePlayFabError(error, callback); });
 }

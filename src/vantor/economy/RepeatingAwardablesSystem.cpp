@@ -1,6 +1,7 @@
 #include "vantor/economy/RepeatingAwardablesSystem.h"
 
 #include "base/Errors.h"
+#include "base/ScopeExit.h"
 #include "base/Text.h"
 #include "base/TextFormat.h"
 #include "runtime/io/Log.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace Vantor
 {
@@ -40,7 +42,17 @@ void RepeatingAwardablesSystem::Start()
 
 void RepeatingAwardablesSystem::SaveData(PersistentData& persistentData)
 {
-    persistentData.SaveObject(SAVE_KEY_REPEATING_GROUP, Base::Value(GroupsToJson()));
+    auto groups = GroupsToJson();
+    // A payout listener that saves does so in the middle of a walk, whose time is already the last evaluation's: the
+    // groups that the walk has not reached yet carry the time that it would give them, which the first evaluation
+    // after a load of this save then pays.
+    if (m_walk)
+    {
+        auto& list = groups.as_array();
+        for (std::size_t i = m_walk->position + 1; i < _repeatingGroups.size(); ++i)
+            list[i].as_object()["cycleElapsed"] = _repeatingGroups[i]->cycleElapsed + m_walk->elapsed;
+    }
+    persistentData.SaveObject(SAVE_KEY_REPEATING_GROUP, Base::Value(std::move(groups)));
     persistentData.SaveObject(SAVE_KEY_LAST_EVALUATED_TIME, Base::Value(m_lastEvaluatedTime));
 }
 
@@ -157,10 +169,14 @@ void RepeatingAwardablesSystem::Evaluate(std::optional<Base::DateTime> now)
     if (!(elapsed > 0))
         return;
     std::exception_ptr failure;
+    // A listener may evaluate again from inside this walk; this walk's own state comes back afterwards.
+    const auto outer = std::exchange(m_walk, Walk{0, elapsed});
+    const Base::ScopeExit walked([this, outer] { m_walk = outer; });
     // The length is read afresh at every step: groups that a listener registers are advanced in the same walk.
     for (std::size_t i = 0; i < _repeatingGroups.size();)
     {
         const auto group = _repeatingGroups[i];
+        m_walk->position = i;
         try
         {
             AdvanceGroup(*group, elapsed);

@@ -73,7 +73,8 @@ public:
     void DeclareDependencies(DependencyAttributes& attributes) const override;
     void InitializeSystem() override;
 
-    /// The groups and the time of the last evaluation, in UTC.
+    /// The groups and the time of the last evaluation, in UTC. A save made during an evaluation holds the time that
+    /// the evaluation has yet to give the groups it has not reached.
     void SaveData(PersistentData& persistentData) override;
     /// Replaces both; always successful.
     PersistentLoadResolution LoadData(PersistentData& persistentData) override;
@@ -107,8 +108,16 @@ protected:
 private:
     static bool IsUsableCycle(double cycleDuration);
 
+    /// The evaluation under way: the group that it is advancing, and the seconds that it gives each group.
+    struct Walk
+    {
+        std::size_t position = 0;
+        double elapsed = 0;
+    };
+
     std::vector<std::shared_ptr<RepeatingAwardableGroup>> _repeatingGroups;
     Base::DateTime m_lastEvaluatedTime;
+    std::optional<Walk> m_walk;
 
     BOOST_DESCRIBE_CLASS(RepeatingAwardablesSystem, (),
                          (awardOnCreationDefault, exceededCyclesAreLostDefault, maxCyclesDuringPayoutDefault), (), ())

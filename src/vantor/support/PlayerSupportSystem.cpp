@@ -6,6 +6,8 @@
 #include "vantor/save/SaveSupportLink.h"
 #include "vantor/systems/LoadableSystemTypes.h"
 
+#include <utility>
+
 namespace Vantor
 {
 
@@ -73,14 +75,37 @@ void PlayerSupportSystem::UploadSupportProfileIfDirty(std::function<void(bool)> 
             callback(false);
         return;
     }
+    // One upload at a time: answers to writes that overlap may come, and land, in any order, and an older copy
+    // landing last would hand the player again what a newer one had consumed. A request made meanwhile waits, and
+    // the upload that follows carries whatever changed.
+    if (m_uploading)
+    {
+        m_waitingUploads.push_back(std::move(callback));
+        return;
+    }
+    m_uploading = true;
     std::weak_ptr<Base::Object> weak = shared_from_this();
     const auto sent = m_supportProfile;
     const auto revision = sent->revision();
     provider->SetSupportProfile(sent, [weak, this, sent, revision, callback](bool successful) {
-        if (const auto self = weak.lock(); self && self->IsAlive())
+        const auto self = weak.lock();
+        const bool alive = self && self->IsAlive();
+        std::vector<std::function<void(bool)>> waiting;
+        if (alive)
+        {
+            m_uploading = false;
+            waiting = std::exchange(m_waitingUploads, {});
             OnSupportProfileUploaded(successful, sent, revision);
+        }
         if (callback)
             callback(successful);
+        if (!alive || waiting.empty())
+            return;
+        UploadSupportProfileIfDirty([waiting = std::move(waiting)](bool followed) {
+            for (const auto& each : waiting)
+                if (each)
+                    each(followed);
+        });
     });
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Vantor
 {
@@ -29,8 +30,8 @@ public:
 
 /// Downloads the player's support profile through its provider at start, offers it to the save system and the
 /// givers, and uploads it after a save while something in it was consumed. The profile is written back only to the
-/// account it came from, and an upload clears the dirty flag only when nothing changed after it was sent. Main thread
-/// only.
+/// account it came from, one upload at a time, and an upload clears the dirty flag only when nothing changed after it
+/// was sent. Main thread only.
 class PlayerSupportSystem : public BehaviourSystemWithExplicitDependencies<PlayerSupportSystem>, public IMessageObserver
 {
 public:
@@ -49,7 +50,8 @@ public:
 
     void InitializeSystem() override;
     /// Calls back true at once when there is nothing to upload; false when the upload failed or the player is now
-    /// on another account than the profile's.
+    /// on another account than the profile's. A call made while an upload is under way is answered by the upload
+    /// that follows that one.
     virtual void UploadSupportProfileIfDirty(std::function<void(bool)> callback);
 
 protected:
@@ -63,6 +65,9 @@ private:
     std::shared_ptr<IPlayerSupportProfile> m_supportProfile;
     /// The account that the profile was downloaded from.
     std::optional<std::string> m_profileAccount;
+    /// While an upload is under way, the callers that asked for another one since.
+    bool m_uploading = false;
+    std::vector<std::function<void(bool)>> m_waitingUploads;
 
     BOOST_DESCRIBE_CLASS(PlayerSupportSystem, (), (uploadSupportProfileOnSave), (), ())
 };

@@ -154,21 +154,30 @@ TEST_F(CloudSave, AScriptErrorInTheUploadIsLoggedAsAFailure)
     EXPECT_FALSE(log.Has(LogType::Info, "[CloudScriptDataStore] Successfully uploaded cloud data"));
 }
 
-TEST_F(CloudSave, AnUnreadableMainEntryLeavesNoCloudCopyAndTheLocalSaveStands)
+TEST_F(CloudSave, AnUnreadableEntryLeavesNoCloudCopyAndTheLocalSaveStands)
 {
-    StartGame("A", "phone", Split);
-    ASSERT_TRUE(RunUntilSettled());
-    const auto account = Account();
-    bag->values["level"] = std::int64_t(7);
-    EndRun();
-    backEnd.SetPlayerData(account, "save_data", "this is no package");
-    backEnd.SetPlayerData(account, "economy", Package({{"coins", std::int64_t(99)}}));
+    // A copy without the keys of the entry that cannot be read would pass for a whole save.
+    for (const std::string broken : {"save_data", "economy"})
+    {
+        StartGame("A", "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        const auto account = Account();
+        bag->values = {{"level", std::int64_t(7)}, {"coins", std::int64_t(5)}};
+        EndRun();
+        backEnd.SetPlayerData(account, "save_data", Package({{"level", std::int64_t(99)}}));
+        backEnd.SetPlayerData(account, "economy", Package({{"coins", std::int64_t(99)}}));
+        backEnd.SetPlayerData(account, broken, "this is no package");
 
-    StartGame("A", "phone", Split);
-    ASSERT_TRUE(RunUntilSettled());
-    EXPECT_FALSE(save->cloudDataStore->GetStoredData());
-    EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"save_data\" cannot be read"));
-    EXPECT_EQ(bag->Loaded("level"), 7) << "the whole local save, not the split alone";
+        log.Clear();
+        StartGame("A", "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        EXPECT_FALSE(save->cloudDataStore->GetStoredData()) << broken;
+        EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"" + broken + "\" cannot be read"))
+            << broken;
+        EXPECT_EQ(bag->Loaded("level"), 7) << broken;
+        EXPECT_EQ(bag->Loaded("coins"), 5) << broken;
+        EndRun();
+    }
 }
 
 TEST_F(CloudSave, AFailedDownloadLeavesNoCopyAndTheSystemStillStarts)

@@ -180,4 +180,32 @@ TEST_F(RepeatingAwardablesTest, GroupsRegisteredByAListenerRunInTheSameWalk)
               R"("cycleElapsed":0.0,"cyclesRemaining":1,"exceededCyclesAreLost":true,"maxCyclesDuringPayout":0}])");
 }
 
+TEST_F(RepeatingAwardablesTest, ASaveMadeByAPayoutListenerHoldsTheTimeOfTheGroupsNotYetPaid)
+{
+    repeating->Evaluate(At(0));
+    for (const char* id : {"starter", "sword", "video"})
+        ASSERT_TRUE(repeating->RegisterRepeatingAwardableGroup(
+            Group(std::string("fromPurchasable?immediate=false&cycleDuration=10&cycles=5&id=") + id)));
+    // The game grants each payout and saves at once; what it has granted then goes into the save with the groups.
+    PersistentData saved;
+    std::vector<std::string> granted;
+    onPayout = [&](RepeatingAwardableGroup& group) {
+        if (group.id != HashedString("starter"))
+            return;
+        repeating->SaveData(saved);
+        granted = payouts;
+    };
+    repeating->Evaluate(At(10));
+    ASSERT_EQ(payouts.size(), 3u);
+
+    // The game ends before its next save: the next run starts from that save and pays what it did not hold.
+    onPayout = nullptr;
+    payouts = granted;
+    repeating->LoadData(saved);
+    repeating->Evaluate(At(10.5));
+    EXPECT_EQ(payouts, (std::vector<std::string>{"starter x1", "sword x1", "video x1"}));
+    for (const auto& group : repeating->repeatingGroups())
+        EXPECT_EQ(group->cyclesRemaining, 4) << group->id.ToString();
+}
+
 } // namespace

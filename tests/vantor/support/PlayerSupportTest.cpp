@@ -185,6 +185,47 @@ TEST_F(PlayerSupport, AnUploadClearsTheFlagOnlyForWhatItSentAndOnlyToItsOwnAccou
     EXPECT_TRUE(log.Has(LogType::Error, "[PlayerSupportSystem] The support profile belongs to another account"));
 }
 
+TEST_F(PlayerSupport, UploadsDoNotOverlapSoThatAnOlderCopyCannotLandAfterANewerOne)
+{
+    const auto provider = StartWithHeldProvider();
+    ASSERT_TRUE(RunUntil([&] { return provider->pendingGet != nullptr; }));
+    const auto profile = Profile(R"(<GiveAwardables reason="one"/><GiveAwardables reason="two"/>)");
+    provider->pendingGet(profile);
+    const auto actions = profile->GetActions<GiveAwardablesAction>("GiveAwardables");
+    ASSERT_EQ(actions.size(), 2u);
+
+    std::vector<std::string> answers;
+    const auto answer = [&](const char* who) {
+        return [&answers, who](bool ok) { answers.push_back(who + std::string(ok ? "+" : "-")); };
+    };
+    profile->ConsumeAction(*actions[0]);
+    support->UploadSupportProfileIfDirty(answer("first"));
+    profile->ConsumeAction(*actions[1]);
+    support->UploadSupportProfileIfDirty(answer("second"));
+    support->UploadSupportProfileIfDirty(answer("third"));
+    ASSERT_EQ(provider->pendingSet.size(), 1u) << "the later requests wait for the upload under way";
+    EXPECT_NE(provider->written.back().find("reason=\"two\""), std::string::npos) << provider->written.back();
+
+    // The first upload fails: the requests that waited for it are carried by one upload of the newest copy.
+    provider->AnswerSet(false);
+    ASSERT_EQ(provider->pendingSet.size(), 1u);
+    EXPECT_EQ(provider->written.back().find("reason=\"two\""), std::string::npos) << provider->written.back();
+    EXPECT_EQ(answers, std::vector<std::string>{"first-"});
+    provider->AnswerSet(true);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first-", "second+", "third+"}));
+    EXPECT_FALSE(support->isSupportProfileDirty());
+    EXPECT_EQ(provider->written.size(), 2u);
+
+    // A request that waits for an upload of what is already the newest copy sends nothing more.
+    profile->SetProperty(HashedString("b"), std::string("changed"));
+    support->UploadSupportProfileIfDirty(answer("fourth"));
+    support->UploadSupportProfileIfDirty(answer("fifth"));
+    provider->AnswerSet(true);
+    EXPECT_TRUE(provider->pendingSet.empty());
+    EXPECT_EQ(answers.back(), "fifth+");
+    EXPECT_EQ(provider->written.size(), 3u);
+}
+
 TEST_F(PlayerSupport, AGiversErrorStaysInItsActionAndTheNextActionRuns)
 {
     const auto provider = StartWithHeldProvider();
