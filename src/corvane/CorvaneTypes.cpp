@@ -1,5 +1,7 @@
 #include "corvane/CorvaneTypes.h"
 
+#include "corvane/commands/DirectorCommands.h"
+#include "corvane/commands/EventCommands.h"
 #include "corvane/core/Managers.h"
 #include "corvane/core/View.h"
 #include "runtime/types/TypeRegistry.h"
@@ -29,6 +31,23 @@ void RegisterTypes()
     registry.Register<DatastreamManager, Manager>(module);
     registry.Register<DatabaseManager, Manager>(module);
     registry.Register<View, Runtime::Component>(module);
+
+    registry.Register<SimpleCommand>(module);
+    registry.Register<StartupCommand, SimpleCommand>(module);
+    registry.Register<ShutdownCommand, SimpleCommand>(module);
+    registry.Register<FinishLaunchingCommand, SimpleCommand>(module);
+    registry.Register<EnterBackgroundCommand, SimpleCommand>(module);
+    registry.Register<EnterForegroundCommand, SimpleCommand>(module);
+    registry.Register<UpdateCommand, SimpleCommand>(module);
+    registry.Register<LateUpdateCommand, SimpleCommand>(module);
+    registry.Register<ScheduleCommand, SimpleCommand>(module);
+    registry.Register<SocketCommand, SimpleCommand>(module);
+    registry.Register<DeviceLinkedCommand, SimpleCommand>(module);
+    registry.Register<ResourceLoadedCommand, SimpleCommand>(module);
+    registry.Register<SceneLoadedCommand, SimpleCommand>(module);
+    registry.Register<ObjectLoadedCommand, SimpleCommand>(module);
+    registry.Register<FileDownloadedCommand, SimpleCommand>(module);
+    registry.Register<FileUploadedCommand, SimpleCommand>(module);
 }
 
 } // namespace CorvaneEngine

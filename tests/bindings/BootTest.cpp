@@ -2,7 +2,9 @@
 // timers, events and frames in the order of the frame, while its errors are logged and go no further.
 
 #include "bindings/Bindings.h"
+#include "bindings/Modules.h"
 #include "corvane/commands/DirectorCommands.h"
+#include "corvane/commands/MessageBodies.h"
 #include "corvane/core/Constant.h"
 #include "corvane/core/Environment.h"
 #include "corvane/core/Facade.h"
@@ -181,4 +183,40 @@ TEST_F(Boot, ScriptsSeeTheSettingsAndTheUtilitiesAndMisuseIsACatchableError)
     EXPECT_NE(lua.State().Run<std::string>("return bad", "check").find("TimerManager:Schedule"), std::string::npos);
     EXPECT_TRUE(CorvaneEngine::Environment::DEBUG_MODE);
     CorvaneEngine::Environment::DEBUG_MODE = false;
+}
+
+TEST_F(Boot, ScriptsMakeMessagesAndRegisterCommandsByTheNameOfTheirClass)
+{
+    static const bool registered = (Bindings::RegisterModules(), true);
+    ASSERT_TRUE(registered);
+    folder.Write("package/Lua/corvane/corvane.lua", R"(
+        CE = {Director = {}, DownloadHandler = {}}
+        journal = {}
+        function note(text) journal[#journal + 1] = text end
+    )");
+    folder.Write("package/Lua/game/main.lua", R"(
+        local facade = CorvaneEngine.Facade.SharedInstance()
+        local Message = CorvaneEngine.Message
+        function CE.Director.OnStartup()
+            local named, bodied, typed = Message("a"), Message("b", 5), Message("c", "kind", "body")
+            note(table.concat({named.Name, tostring(named.Body), tostring(named.Type), tostring(named:ToString()),
+                               tostring(bodied.Body), typed.Type, typed.Body}, " "))
+            facade:RegisterCommand("CE.Director.OnApplicationDidFinishLaunching",
+                                   "CorvaneEngine.FinishLaunchingCommand")
+            facade.TimerManager:RegisterCommand("CE.DownloadHandler.OnDownloadWasAwakened", "FileDownloadedCommand")
+            -- A class that is no command is dropped without a word; a name of no class is an error.
+            facade:RegisterCommand("not a command", "CorvaneEngine.TimerManager")
+            local ok, message = pcall(facade.RegisterCommand, facade, "unknown", "NoSuchCommand")
+            note(tostring(facade:IsCommandExists("not a command")) .. " " .. tostring(ok) .. " " ..
+                 tostring(message:find("NoSuchCommand", 1, true) ~= nil))
+            note("threads " .. CorvaneEngine.ThreadManager.maxThreads)
+            facade:SendMessageCommand(Message("CE.Director.OnApplicationDidFinishLaunching"))
+        end
+        function CE.Director.OnApplicationDidFinishLaunching() note("launched") end
+        function CE.DownloadHandler.OnDownloadWasAwakened(number, data) note("download " .. number .. " " .. data) end
+    )");
+    Start();
+    facade->SendMessageCommand(Constant::LUA_FUNCTION_DOWNLOAD, NumberPair::Create(3, "a.txt"));
+    EXPECT_EQ(Journal(), "a nil nil nil 5 kind body, false false true, threads 8, launched, download 3 a.txt");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

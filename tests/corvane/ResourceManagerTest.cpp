@@ -215,3 +215,31 @@ TEST_F(Resources, TheDevelopmentModeReadsTheBuiltInResources)
     EXPECT_EQ(log.Of(Runtime::LogType::Warning).back(), "找不到本地资源 none  资源名字shield");
     EXPECT_EQ(Manager().ReferenceCount("ui_icons"), 0);
 }
+
+TEST_F(Resources, TheWholeBundleLoadsAtOnceAndInTheDevelopmentModeTheWholeFolder)
+{
+    folder.Write("package/resources/ui/icons/sword.txt", "sword");
+    folder.Write("package/resources/ui/icons/big/shield.txt", "shield");
+    folder.Write("package/resources/ui/iconsets.txt", "not inside the folder");
+    BootWithReceiver();
+    const auto names = [](const std::optional<ResourceManager::Assets>& assets) {
+        std::vector<std::string> found;
+        for (const auto& asset : assets.value_or(ResourceManager::Assets{}))
+            found.push_back(asset ? asset->Name() : "none");
+        return found;
+    };
+
+    EXPECT_EQ(names(Manager().LoadBundleAssets("c")), (std::vector<std::string>{"readme", "other"}));
+    EXPECT_FALSE(Manager().LoadBundleAssets("missing"));
+    EXPECT_EQ(Runtime::AssetBundle::AllLoaded().size(), 0u) << "the bundle goes, its assets stay";
+
+    Environment::DEBUG_MODE = true;
+    const auto icons = Manager().LoadBundleAssets("ui_icons");
+    const auto one = Manager().LoadBundleAssets("ui_iconsets");
+    const auto none = Manager().LoadBundleAssets("ui_weapons");
+    Environment::DEBUG_MODE = false;
+    EXPECT_EQ(names(icons), (std::vector<std::string>{"shield", "sword"}));
+    EXPECT_EQ(names(one), std::vector<std::string>{"iconsets"});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}

@@ -30,6 +30,11 @@ constexpr auto SendMessage = static_cast<void (Facade::*)(IMessage&)>(&Facade::S
 constexpr auto ManagerSendNamed =
     static_cast<void (Manager::*)(std::string, Base::Value)>(&Manager::SendMessageCommand);
 constexpr auto ManagerSendMessage = static_cast<void (Manager::*)(IMessage&)>(&Manager::SendMessageCommand);
+// Scripts name a command class by its name in the type registry.
+constexpr auto RegisterNamed =
+    static_cast<void (Facade::*)(const std::string&, const std::string&)>(&Facade::RegisterCommand);
+constexpr auto ManagerRegisterNamed =
+    static_cast<void (Manager::*)(const std::string&, const std::string&)>(&Manager::RegisterCommand);
 constexpr auto QueueNow =
     static_cast<void (ThreadManager::*)(ThreadManager::Action)>(&ThreadManager::QueueOnMainThread);
 constexpr auto QueueLater =
@@ -55,6 +60,16 @@ std::shared_ptr<Message> CreateMessage2(std::string name, Base::Value body)
 std::shared_ptr<Message> CreateMessage3(std::string name, std::optional<std::string> type, Base::Value body)
 {
     return Message::Create(std::move(name), std::move(type), std::move(body));
+}
+// A message has no text form: scripts have always read nil here.
+std::optional<std::string> MessageToString(const Message&)
+{
+    return std::nullopt;
+}
+
+int MaxThreads()
+{
+    return ThreadManager::maxThreads;
 }
 
 // The sixteen typed accessors, under the same names on the facade and on every manager.
@@ -96,10 +111,13 @@ void BindCorvaneCore(Script::State& state)
     Script::Namespace lua(state, "CorvaneEngine");
 
     lua.Class<Message>("Message")
+        .Constructor<void(std::string), void(std::string, Base::Value),
+                     void(std::string, std::optional<std::string>, Base::Value)>()
         .Static<&CreateMessage1, &CreateMessage2, &CreateMessage3>("Create")
         .Property<&Message::Name>("Name")
         .Property<&Message::Type, &Message::SetType>("Type")
-        .Property<&Message::Body, &Message::SetBody>("Body");
+        .Property<&Message::Body, &Message::SetBody>("Body")
+        .Method<&MessageToString>("ToString");
     lua.Class<EventPair>("EventPair").Field<&EventPair::eventId>("eventId").Field<&EventPair::data>("data");
     lua.Class<NumberPair>("NumberPair").Field<&NumberPair::number>("number").Field<&NumberPair::data>("data");
     lua.Class<NetpackMessage>("NetpackMessage").Field<&NetpackMessage::fd>("fd").Field<&NetpackMessage::data>("data");
@@ -115,6 +133,7 @@ void BindCorvaneCore(Script::State& state)
         .Method<&Facade::Dump>("Dump")
         .Method<&Facade::Collect>("Collect")
         .Method<&Facade::RemoveComponent>("RemoveComponent")
+        .Method<RegisterNamed>("RegisterCommand")
         .Method<&Facade::RemoveCommand>("RemoveCommand")
         .Method<&Facade::IsCommandExists>("IsCommandExists")
         .Method<SendMessage, SendNamed>("SendMessageCommand");
@@ -131,6 +150,7 @@ void BindCorvaneCore(Script::State& state)
         .Method<&Manager::Dump>("Dump")
         .Method<&Manager::AddEvent>("AddEvent")
         .Method<&Manager::OnEventNotify>("OnEventNotify")
+        .Method<ManagerRegisterNamed>("RegisterCommand")
         .Method<&Manager::RemoveCommand>("RemoveCommand")
         .Method<&Manager::IsCommandExists>("IsCommandExists")
         .Method<ManagerSendMessage, ManagerSendNamed>("SendMessageCommand");
@@ -192,6 +212,7 @@ void BindCorvaneCore(Script::State& state)
     lua.Class<ThreadManager, Manager>("ThreadManager")
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
         .Method<&ThreadManager::DoWork>("DoWork")
+        .StaticProperty<&MaxThreads>("maxThreads")
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
     lua.Class<TaskManager, Manager>("TaskManager");
     // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.

@@ -487,12 +487,7 @@ std::shared_ptr<Runtime::AssetBundle> ResourceManager::LoadBundleFromFile(const 
 std::optional<ResourceManager::Assets> ResourceManager::LoadBundleAssets(const std::string& assetBundle)
 {
     if (Environment::DEBUG_MODE)
-    {
-        Assets assets;
-        if (auto asset = Runtime::Resources::Load(ResourcePath(assetBundle)))
-            assets.push_back(std::move(asset));
-        return assets;
-    }
+        return Runtime::Resources::LoadAll(ResourcePath(assetBundle));
     const auto bundle = LoadBundleFromFile(assetBundle);
     if (!bundle)
         return std::nullopt;

@@ -135,7 +135,6 @@ private:
     std::vector<std::shared_ptr<LoadRequest>> m_doingRequestList;
     std::map<std::string, int> m_referencedMapping;
     std::map<std::string, std::shared_ptr<Runtime::AssetBundle>> m_loadAssetMapping;
-    std::vector<std::string> m_failedBundles; // whose file is missing or unreadable, not tried again for one walk
 };
 
 } // namespace CorvaneEngine

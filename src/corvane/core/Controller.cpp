@@ -1,9 +1,24 @@
 #include "corvane/core/Controller.h"
 
+#include "corvane/commands/SimpleCommand.h"
 #include "corvane/core/Debugger.h"
+#include "runtime/types/TypeRegistry.h"
 
 namespace CorvaneEngine
 {
+
+CommandFactory CommandFactoryNamed(const std::string& commandType)
+{
+    const auto& registry = Runtime::TypeRegistry::Instance();
+    const auto* type = registry.Find(commandType);
+    if (!type || !type->create)
+        throw Base::ArgumentError("No command class can be made by the name " + commandType);
+    // Only a command is made: any other class would be made for nothing, and some do work when they are.
+    const auto* command = registry.Find<SimpleCommand>();
+    if (!command || !type->IsA(*command))
+        return [] { return std::shared_ptr<Base::Object>(); };
+    return type->create;
+}
 
 std::recursive_mutex& Controller::Lock()
 {

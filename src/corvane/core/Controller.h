@@ -33,6 +33,11 @@ CommandFactory CommandFactoryOf()
     return [] { return std::make_shared<T>(); };
 }
 
+/// The factory of a command class that the type registry knows by name ("CorvaneEngine.FileDownloadedCommand", or
+/// the bare name): how scripts name one. A name that no class has, or an abstract class, raises `ArgumentError`; a
+/// class that is no command makes nothing, so its registration is dropped without a word like any other non-command.
+CommandFactory CommandFactoryNamed(const std::string& commandType);
+
 class IController
 {
 public:

@@ -219,6 +219,12 @@ void Facade::RegisterCommand(const std::string& messageName, const CommandFactor
     RequireController()->RegisterCommand(messageName, commandType);
 }
 
+void Facade::RegisterCommand(const std::string& messageName, const std::string& commandType)
+{
+    const auto controller = RequireController();
+    controller->RegisterCommand(messageName, CommandFactoryNamed(commandType));
+}
+
 void Facade::RemoveCommand(const std::string& messageName)
 {
     RequireController()->RemoveCommand(messageName);

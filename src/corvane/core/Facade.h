@@ -88,6 +88,8 @@ public:
     {
         RegisterCommand(messageName, CommandFactoryOf<T>());
     }
+    /// The command class by its name in the type registry, as scripts give it.
+    void RegisterCommand(const std::string& messageName, const std::string& commandType);
     void RemoveCommand(const std::string& messageName);
     bool IsCommandExists(const std::string& messageName);
     /// Wraps the name and body in a message without a type and executes it.

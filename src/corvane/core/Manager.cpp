@@ -93,6 +93,13 @@ void Manager::RegisterCommand(const std::string& messageName, const CommandFacto
     facade->RegisterCommand(messageName, commandType);
 }
 
+void Manager::RegisterCommand(const std::string& messageName, const std::string& commandType)
+{
+    const auto facade = m_facade.lock();
+    Debugger::Assert(facade != nullptr);
+    facade->RegisterCommand(messageName, commandType);
+}
+
 void Manager::RemoveCommand(const std::string& messageName)
 {
     const auto facade = m_facade.lock();

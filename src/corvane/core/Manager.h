@@ -100,6 +100,8 @@ public:
     {
         RegisterCommand(messageName, CommandFactoryOf<T>());
     }
+    /// The command class by its name in the type registry, as scripts give it.
+    void RegisterCommand(const std::string& messageName, const std::string& commandType);
     void RemoveCommand(const std::string& messageName);
     /// False on a manager without a facade.
     bool IsCommandExists(const std::string& messageName);

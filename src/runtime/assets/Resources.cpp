@@ -24,4 +24,21 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path)
     return nullptr;
 }
 
+std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view path)
+{
+    std::vector<std::shared_ptr<Asset>> assets;
+    if (!Base::IsSafeRelativeName(path))
+        return assets;
+    auto& package = Application::Current().GetPackage();
+    // The folder's own files, not those of a folder whose name merely begins the same way.
+    const std::string folder = "resources/" + std::string(path) + "/";
+    for (const auto& file : package.List(folder.substr(0, folder.size() - 1)))
+        if (file.starts_with(folder))
+            assets.push_back(AssetKinds::Make(file, package.Read(file)));
+    if (assets.empty())
+        if (auto asset = Load(path))
+            assets.push_back(std::move(asset));
+    return assets;
+}
+
 } // namespace Runtime

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Runtime
 {
@@ -20,6 +21,9 @@ public:
     {
         return std::dynamic_pointer_cast<T>(Load(path));
     }
+    /// Every resource at the path: those of the folder of that name and of its sub-folders, in name order, or else the
+    /// one that `Load` finds. Empty when there is none.
+    static std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view path);
 };
 
 } // namespace Runtime
