@@ -22,3 +22,28 @@ function(zentha_library folder)
     target_include_directories(${folder} PUBLIC ${root})
     target_link_libraries(${folder} ${ARGN})
 endfunction()
+
+# Lets only `paths` of `library` (folders or files below src/) see the headers of `reached`, which the library links
+# privately. They build apart, as an object library with the headers of both, and their objects join the library; the
+# rest of the library links `reached` without seeing it, so an include of it from anywhere else does not compile.
+function(zentha_reach library reached)
+    set(files)
+    foreach(path ${ARGN})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${path})
+            zentha_sources(found ${CMAKE_CURRENT_SOURCE_DIR}/${path})
+            list(APPEND files ${found})
+        else()
+            list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/${path})
+        endif()
+    endforeach()
+    get_target_property(sources ${library} SOURCES)
+    list(REMOVE_ITEM sources ${files})
+    set_property(TARGET ${library} PROPERTY SOURCES ${sources})
+
+    set(part ${library}_${reached})
+    get_target_property(links ${library} LINK_LIBRARIES)
+    add_library(${part} OBJECT ${files})
+    target_include_directories(${part} PRIVATE ${CMAKE_BINARY_DIR}/include/${library})
+    target_link_libraries(${part} PRIVATE ${links} ${reached})
+    target_link_libraries(${library} PRIVATE ${part})
+endfunction()

@@ -177,7 +177,7 @@ private:
             while (lua_next(L, index))
             {
                 lua_pop(L, 1);
-                order.emplace_back(KeyText(lua_gettop(L)), static_cast<int>(order.size()) + 1);
+                order.emplace_back(MemberName(lua_gettop(L)), static_cast<int>(order.size()) + 1);
                 lua_pushvalue(L, -1);
                 lua_rawseti(L, keys, order.back().second);
             }
@@ -197,7 +197,7 @@ private:
             lua_pushnil(L);
             while (lua_next(L, index))
             {
-                const std::string key = KeyText(lua_gettop(L) - 1);
+                const std::string key = MemberName(lua_gettop(L) - 1);
                 m_writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
                 Value(lua_gettop(L), depth);
                 lua_pop(L, 1);
@@ -206,24 +206,11 @@ private:
         m_writer.EndObject();
     }
 
-    // Keys are strings; numbers are written as their text, which lua_tostring would make of them in place.
-    std::string KeyText(int index)
+    std::string MemberName(int index)
     {
-        lua_State* L = m_L;
-        if (lua_type(L, index) == LUA_TSTRING)
-        {
-            std::size_t size = 0;
-            const char* text = lua_tolstring(L, index, &size);
-            return {text, size};
-        }
-        if (lua_type(L, index) == LUA_TNUMBER)
-        {
-            const double number = lua_tonumber(L, index);
-            if (number == std::floor(number) && std::fabs(number) < 9007199254740992.0)
-                return fmt::format("{}", static_cast<std::int64_t>(number));
-            return fmt::format("{}", number);
-        }
-        Fail(fmt::format("a {} cannot be a key", luaL_typename(L, index)));
+        if (auto key = KeyText(m_L, index))
+            return std::move(*key);
+        Fail(fmt::format("a {} cannot be a key", luaL_typename(m_L, index)));
     }
 
     lua_State* m_L;

@@ -76,6 +76,9 @@ void PushSigned(lua_State* L, std::int64_t value);
 void PushUnsigned(lua_State* L, std::uint64_t value);
 double CheckNumber(lua_State* L, int index);
 std::string_view CheckString(lua_State* L, int index);
+/// A table's key as the name of an object member: a string as it is, a number as the text that lua_tostring would
+/// make of it in place; none for a key of any other type.
+std::optional<std::string> KeyText(lua_State* L, int index);
 
 /// The name by which scripts know class `key`, for messages.
 std::string ExpectedName(lua_State* L, const void* key, const std::type_info& type);

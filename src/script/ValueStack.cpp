@@ -105,21 +105,10 @@ int ListLength(lua_State* L, int index)
     return largest == count ? count : -1;
 }
 
-std::string KeyText(lua_State* L, int index)
+std::string MemberName(lua_State* L, int index)
 {
-    if (lua_type(L, index) == LUA_TSTRING)
-    {
-        std::size_t size = 0;
-        const char* text = lua_tolstring(L, index, &size);
-        return {text, size};
-    }
-    if (lua_type(L, index) == LUA_TNUMBER)
-    {
-        const double number = lua_tonumber(L, index);
-        if (number == std::floor(number) && std::fabs(number) < 0x1p53)
-            return fmt::format("{}", static_cast<std::int64_t>(number));
-        return fmt::format("{}", number);
-    }
+    if (auto key = KeyText(L, index))
+        return std::move(*key);
     throw ArgumentMismatch(index, fmt::format("a {} cannot be a key of a JSON object", luaL_typename(L, index)));
 }
 
@@ -135,7 +124,7 @@ boost::json::object ToJsonObject(lua_State* L, int index, int depth)
     while (lua_next(L, index))
     {
         lua_pop(L, 1);
-        keys.emplace_back(KeyText(L, lua_gettop(L)), static_cast<int>(keys.size()) + 1);
+        keys.emplace_back(MemberName(L, lua_gettop(L)), static_cast<int>(keys.size()) + 1);
         lua_pushvalue(L, -1);
         lua_rawseti(L, held, keys.back().second);
     }
@@ -303,6 +292,24 @@ void PushValue(lua_State* L, const Base::Value& value)
 Base::Value CheckValue(lua_State* L, int index)
 {
     return ToValue(L, Absolute(L, index), 0);
+}
+
+std::optional<std::string> KeyText(lua_State* L, int index)
+{
+    if (lua_type(L, index) == LUA_TSTRING)
+    {
+        std::size_t size = 0;
+        const char* text = lua_tolstring(L, index, &size);
+        return std::string(text, size);
+    }
+    if (lua_type(L, index) == LUA_TNUMBER)
+    {
+        const double number = lua_tonumber(L, index);
+        if (number == std::floor(number) && std::fabs(number) < 0x1p53)
+            return fmt::format("{}", static_cast<std::int64_t>(number));
+        return fmt::format("{}", number);
+    }
+    return std::nullopt;
 }
 
 } // namespace Script::Detail

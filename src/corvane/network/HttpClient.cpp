@@ -1,6 +1,7 @@
 #include "corvane/network/HttpClient.h"
 
 #include "base/ScopeExit.h"
+#include "base/Text.h"
 #include "runtime/io/Log.h"
 #include "runtime/io/WebRequest.h"
 
@@ -21,16 +22,6 @@ Runtime::Routine Await(std::shared_ptr<Runtime::WebRequest> request)
     co_await done;
 }
 
-std::vector<std::string> SplitAtBars(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
-        parts.push_back(text.substr(start, bar - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 } // namespace
 
 Runtime::Routine HttpClient::SendRequest(std::string url, OnHttpResponseHandler handler)
@@ -47,9 +38,9 @@ Runtime::Routine HttpClient::SendPostRequest(std::string url, std::string fields
 {
     Runtime::WebForm form;
     if (!fields.empty())
-        if (const auto parts = SplitAtBars(fields); parts.size() % 2 == 0)
+        if (const auto parts = Base::Split(fields, '|'); parts.size() % 2 == 0)
             for (std::size_t i = 0; i < parts.size(); i += 2)
-                form.AddField(parts[i], parts[i + 1]);
+                form.AddField(std::string(parts[i]), std::string(parts[i + 1]));
     if (data)
         form.AddBinaryData("bin_data", std::move(*data));
     const auto request = Runtime::WebRequest::Post(std::move(url), form);

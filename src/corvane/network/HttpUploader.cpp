@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/ScopeExit.h"
+#include "base/Text.h"
 #include "corvane/core/Debugger.h"
 #include "runtime/Application.h"
 #include "runtime/io/WebTransfer.h"
@@ -46,16 +47,6 @@ std::string Quoted(std::string_view name)
             quoted += c;
         }
     return quoted + '"';
-}
-
-std::vector<std::string> SplitAtBars(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
-        parts.push_back(text.substr(start, bar - start));
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 std::int64_t NowTicks()
@@ -115,7 +106,7 @@ void HttpUploader::Send(const OnHttpResponseHandler& succCallback)
     file.seekg(0);
 
     std::string head;
-    if (const auto parts = SplitAtBars(postParams); parts.size() >= 2 && parts.size() % 2 == 0)
+    if (const auto parts = Base::Split(postParams, '|'); parts.size() >= 2 && parts.size() % 2 == 0)
         for (std::size_t i = 0; i < parts.size(); i += 2)
             head += fmt::format("{0}--{1}{0}Content-Disposition: form-data; name={2}{0}{0}{3}{0}", crlf, m_boundary,
                                 Quoted(parts[i]), parts[i + 1]);
