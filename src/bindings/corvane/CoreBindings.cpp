@@ -208,6 +208,8 @@ void BindCorvaneCore(Script::State& state)
         .Property<&TimerManager::RealtimeSinceStartup>("RealtimeSinceStartup")
         .Property<&TimerManager::FrameCount>("FrameCount")
         .Property<&TimerManager::Ticks>("Ticks");
+    // What an operation hands a script to start with `DoWork`.
+    lua.Class<ScriptRoutine>("ScriptRoutine");
     // `RunAsync` is not offered: its action would run Lua on a worker thread, which the interpreter does not allow.
     lua.Class<ThreadManager, Manager>("ThreadManager")
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
