@@ -214,9 +214,12 @@ void BindCorvaneCore(Script::State& state)
     lua.Class<ThreadManager, Manager>("ThreadManager")
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
         .Method<&ThreadManager::DoWork>("DoWork")
+        .Method<&ThreadManager::DoRun>("DoRun")
         .StaticProperty<&MaxThreads>("maxThreads")
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
-    lua.Class<TaskManager, Manager>("TaskManager");
+    lua.Class<TaskManager, Manager>("TaskManager")
+        .Method<&TaskManager::AddTaskHandler>("AddTaskHandler")
+        .Method<&TaskManager::RemoveTaskHandler>("RemoveTaskHandler");
     // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.
     // SoundManager is bound with the audio, in SoundBindings.cpp.
     lua.Class<SdkManager, Manager>("SdkManager")
