@@ -220,3 +220,23 @@ TEST_F(Boot, ScriptsMakeMessagesAndRegisterCommandsByTheNameOfTheirClass)
     EXPECT_EQ(Journal(), "a nil nil nil 5 kind body, false false true, threads 8, launched, download 3 a.txt");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+TEST_F(Boot, ScriptsStartTheExtractionsRoutinesOnceEach)
+{
+    folder.Write("package/Lua/corvane/corvane.lua", "CE = {Director = {}}");
+    folder.Write("package/Lua/game/main.lua", R"(
+        function CE.Director.OnStartup()
+            local threads = CorvaneEngine.Facade.SharedInstance().ThreadManager
+            local unzip = CorvaneEngine.Archiver.Instance():UnzipData()
+            threads:DoWork(unzip)
+            local ok, message = pcall(threads.DoWork, threads, unzip)
+            result = tostring(ok) .. " " .. tostring(message:find("started already", 1, true) ~= nil)
+        end
+    )");
+    Start();
+    auto& lua = static_cast<Game::GameLuaManager&>(*facade->LuaManager());
+    EXPECT_EQ(lua.State().Run<std::string>("return result", "check"), "false true");
+    // The package has no archive list: the routine ran, and failed as the extraction does.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not be extracted"), std::string::npos) << errors[0];
+}

@@ -208,13 +208,18 @@ void BindCorvaneCore(Script::State& state)
         .Property<&TimerManager::RealtimeSinceStartup>("RealtimeSinceStartup")
         .Property<&TimerManager::FrameCount>("FrameCount")
         .Property<&TimerManager::Ticks>("Ticks");
+    // What an operation hands a script to start with `DoWork`.
+    lua.Class<ScriptRoutine>("ScriptRoutine");
     // `RunAsync` is not offered: its action would run Lua on a worker thread, which the interpreter does not allow.
     lua.Class<ThreadManager, Manager>("ThreadManager")
         .Method<QueueNow, QueueLater>("QueueOnMainThread")
         .Method<&ThreadManager::DoWork>("DoWork")
+        .Method<&ThreadManager::DoRun>("DoRun")
         .StaticProperty<&MaxThreads>("maxThreads")
         .StaticProperty<&ThreadManager::numThreads>("numThreads");
-    lua.Class<TaskManager, Manager>("TaskManager");
+    lua.Class<TaskManager, Manager>("TaskManager")
+        .Method<&TaskManager::AddTaskHandler>("AddTaskHandler")
+        .Method<&TaskManager::RemoveTaskHandler>("RemoveTaskHandler");
     // NetworkManager is bound with the rest of the connection, in NetworkBindings.cpp.
     // SoundManager is bound with the audio, in SoundBindings.cpp.
     lua.Class<SdkManager, Manager>("SdkManager")

@@ -40,7 +40,9 @@ void BindUpdate(Script::State& state)
         .Static<&Archiver::Destroy>("Destroy")
         .Method<AddHandler>("AddExtractResourceHandler")
         .Method<RemoveHandler>("RemoveExtractResourceHandler")
-        .Method<&Archiver::CheckExtractResource>("CheckExtractResource");
+        .Method<&Archiver::CheckExtractResource>("CheckExtractResource")
+        .Method<&Archiver::ScriptWork>("Work")
+        .Method<&Archiver::ScriptUnzipData>("UnzipData");
 
     lua.StaticClass<Version>("Version")
         .Enum<Version::FIELD_NAME>("FIELD_NAME")

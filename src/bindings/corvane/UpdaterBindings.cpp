@@ -27,7 +27,7 @@ void BindUpdater(Script::State& state)
     Script::Namespace lua(state, "CorvaneEngine");
 
     // A check or a download routine, which `ThreadManager:DoWork` starts.
-    lua.Class<Updater::Routine>("UpdaterRoutine");
+    lua.Class<Updater::Routine, ScriptRoutine>("UpdaterRoutine");
 
     lua.Class<Updater>("Updater")
         .Enum<Updater::UPDATE_TYPE>("UPDATE_TYPE")

@@ -52,7 +52,7 @@ void BindGui(Script::State& state)
         .Method<&TextureAbRef::RefAdd>("RefAdd")
         .Method<&TextureAbRef::RefDel>("RefDel");
     // A routine of the GUI manager, which `StartRoutine` starts on it.
-    lua.Class<GuiRoutine>("GuiRoutine");
+    lua.Class<GuiRoutine, CorvaneEngine::ScriptRoutine>("GuiRoutine");
 
     lua.Class<GameGuiManager, CorvaneEngine::GuiManager>("__GuiManager")
         .Method<&GameGuiManager::AddPackage>("AddPackage")

@@ -71,6 +71,9 @@ public:
     Runtime::Routine Work() override;
     /// Reads the archive list and starts on its first archive.
     Runtime::Routine UnzipData();
+    /// `Work` and `UnzipData` as scripts take them, to start with the thread manager's `DoWork`.
+    std::shared_ptr<ScriptRoutine> ScriptWork() { return std::make_shared<ScriptRoutine>(Work()); }
+    std::shared_ptr<ScriptRoutine> ScriptUnzipData() { return std::make_shared<ScriptRoutine>(UnzipData()); }
 
 private:
     // What a pool worker reads an archive from: its file in a folder package, or its bytes out of a zip package.

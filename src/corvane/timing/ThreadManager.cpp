@@ -24,6 +24,13 @@ void RequireAction(const ThreadManager::Action& action)
 
 } // namespace
 
+Runtime::Routine ScriptRoutine::Work()
+{
+    if (!m_routine.IsValid())
+        throw Base::InvalidStateError("This routine has been started already");
+    return std::move(m_routine);
+}
+
 int ThreadManager::numThreads()
 {
     return WorkerPool::Shared().Busy();

@@ -26,6 +26,18 @@ public:
     virtual void Run() = 0;
 };
 
+/// A routine handed to a script as an object, which the script starts with the thread manager's `DoWork`. It runs
+/// once: a second `Work` raises `InvalidStateError`.
+class ScriptRoutine : public Base::Object, public IRoutine
+{
+public:
+    explicit ScriptRoutine(Runtime::Routine routine) : m_routine(std::move(routine)) {}
+    Runtime::Routine Work() override;
+
+private:
+    Runtime::Routine m_routine;
+};
+
 /// Main-thread dispatch (key "THREAD_MANAGER"): actions queued for the next frame, or for a moment of the scaled game
 /// clock, the worker pool, and the engine layer's routines.
 ///

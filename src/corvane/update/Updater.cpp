@@ -59,13 +59,6 @@ bool SameDigest(std::string_view a, std::string_view b)
 
 } // namespace
 
-Runtime::Routine Updater::Routine::Work()
-{
-    if (!m_routine.IsValid())
-        throw Base::InvalidStateError("This updater routine has been started already");
-    return std::move(m_routine);
-}
-
 std::shared_ptr<Updater> Updater::Instance()
 {
     const std::lock_guard guard(m_locked);

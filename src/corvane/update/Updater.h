@@ -66,16 +66,11 @@ public:
     /// One download event, with `downloadedSize` and `totalNeedDownloadSize` as they stood when it happened.
     using OnDownloadEventHandler = std::function<void(DOWNLOAD_EVENT type, std::int64_t size, std::int64_t totalSize)>;
 
-    /// A routine handed to a script, which starts it with the thread manager's `DoWork`. It runs once.
-    class Routine : public Base::Object, public IRoutine
+    /// A check or a download routine handed to a script, which starts it with the thread manager's `DoWork`.
+    class Routine : public ScriptRoutine
     {
     public:
-        explicit Routine(Runtime::Routine routine) : m_routine(std::move(routine)) {}
-        /// Raises `InvalidStateError` the second time: a routine's steps run once.
-        Runtime::Routine Work() override;
-
-    private:
-        Runtime::Routine m_routine;
+        using ScriptRoutine::ScriptRoutine;
     };
 
     /// Created on first use.

@@ -20,13 +20,6 @@ void TextureAbRef::ChangeStatus(std::shared_ptr<Runtime::AssetBundle> ab, bool i
     mLoading = isLoading;
 }
 
-Runtime::Routine GuiRoutine::Work()
-{
-    if (!m_routine.IsValid())
-        throw Base::InvalidStateError("This routine has been started already");
-    return std::move(m_routine);
-}
-
 void GameGuiManager::OnLoaded()
 {
     UiKit::UIObjectFactory::SetLoaderExtension([] { return std::make_shared<ExGLoader>(); });

@@ -78,15 +78,10 @@ public:
 
 /// A routine of the GUI manager handed to a script, which starts it with `StartRoutine` on the GUI manager (or the
 /// thread manager's `DoWork`). It runs once.
-class GuiRoutine : public Base::Object, public CorvaneEngine::IRoutine
+class GuiRoutine : public CorvaneEngine::ScriptRoutine
 {
 public:
-    explicit GuiRoutine(Runtime::Routine routine) : m_routine(std::move(routine)) {}
-    /// Raises `InvalidStateError` the second time.
-    Runtime::Routine Work() override;
-
-private:
-    Runtime::Routine m_routine;
+    using ScriptRoutine::ScriptRoutine;
 };
 
 /// The game's GUI manager (key "GUI_MANAGER"), the scripts' door to the UI kit: UI packages from bundles with a use
