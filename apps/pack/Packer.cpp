@@ -218,8 +218,20 @@ void Packer::ReadBundles()
         if (m_dataFiles.contains(file) || file == manifestBundle || scriptBundles.count(bundle))
             throw Base::FormatError("The bundle " + bundle + " takes the file name of another bundle: " + file);
         m_dataFiles[file] = BundleOf(root / bundle, "The bundle " + bundle);
+        // The manifest names every bundle that a load needs, the direct ones first in their order, then the ones
+        // that those need, each once.
+        std::vector<std::string> all;
+        const std::function<void(const std::vector<std::string>&)> gather = [&](const std::vector<std::string>& names) {
+            const auto first = all.size();
+            for (const auto& name : names)
+                if (std::find(all.begin(), all.end(), name) == all.end())
+                    all.push_back(name);
+            for (auto at = first, end = all.size(); at < end; ++at)
+                gather(dependencies.at(all[at]));
+        };
+        gather(depends);
         boost::json::array list;
-        for (const auto& dependency : depends)
+        for (const auto& dependency : all)
             list.emplace_back(fileOf(dependency));
         manifest[file] = std::move(list);
     }

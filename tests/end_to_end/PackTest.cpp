@@ -56,7 +56,7 @@ void WriteContent(const TemporaryFolder& folder)
     folder.Write("content/bundles/Login/sub/login.png", "png bytes");
     folder.Write("content/bundles/Login.deps", "Common\n");
     folder.Write("content/bundles/Battle/map.bytes", std::string(5000, 'b'));
-    folder.Write("content/bundles/Battle.deps", "# the map's font\nCommon\nLogin\n");
+    folder.Write("content/bundles/Battle.deps", "# the map's font comes with the login bundle\nLogin\n");
     folder.Write("content/files/conf/extra.txt", "extra");
     folder.Write("content/levels.txt", "battle.assetpack|2\n");
     folder.Write("content/archives.txt", "scripts.zip|lua_\nscripts.zip|corvane\n");
@@ -134,10 +134,11 @@ TEST_F(Packing, BuildsAPackageThatThePlayerOpens)
               (std::vector<std::string>{"corvane.assetpack", "lua_base.assetpack", "lua_data.assetpack",
                                         "lua_game.assetpack"}));
 
-    // The manifest, and a bundle's assets by file name.
+    // The manifest, naming the bundles that each one needs directly and through others, and a bundle's assets by
+    // file name.
     const auto manifest = Base::ZipArchive::FromBytes(extracted.at("StreamingAssets"));
     EXPECT_EQ(Base::ParseJson(manifest.ReadByName("AssetBundleManifest.json")),
-              Base::ParseJson(R"({"battle.assetpack":["common.assetpack","login.assetpack"],"common.assetpack":[],)"
+              Base::ParseJson(R"({"battle.assetpack":["login.assetpack","common.assetpack"],"common.assetpack":[],)"
                               R"("login.assetpack":["common.assetpack"]})"));
     EXPECT_EQ(Base::ZipArchive::FromBytes(extracted.at("login.assetpack")).ReadByName("login.png"), "png bytes");
 
