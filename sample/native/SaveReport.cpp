@@ -1,8 +1,10 @@
 #include "native/SaveReport.h"
 
 #include "base/TextFormat.h"
+#include "corvane/core/Environment.h"
 #include "runtime/Application.h"
 #include "runtime/io/Log.h"
+#include "vantor/cloud/CloudAuthenticationSystem.h"
 #include "vantor/save/SaveSystem.h"
 
 namespace Sample
@@ -35,6 +37,17 @@ void SaveReport::Start()
             std::static_pointer_cast<SaveReport>(Base::Share(static_cast<Runtime::Component&>(*this))));
 }
 
+void SaveReport::Update()
+{
+    // The scripts wait for this before they end the run, so that the save made on quitting has a loaded game to
+    // save. It is set again each frame, since reading the configuration again empties the global settings.
+    if (m_loaded.empty() && Vantor::CloudAuthenticationSystem::exists() &&
+        Vantor::CloudAuthenticationSystem::instance()->hasLoginFailure())
+        m_loaded = "0";
+    if (!m_loaded.empty() && CorvaneEngine::Environment::GetGlobalEnv(std::string(LOADED_FLAG)) != m_loaded)
+        CorvaneEngine::Environment::SetGlobalEnv(std::string(LOADED_FLAG), m_loaded);
+}
+
 void SaveReport::SaveData(Vantor::PersistentData& persistentData)
 {
     persistentData.SaveObject(LAUNCHES_KEY, m_launches);
@@ -53,6 +66,7 @@ void SaveReport::Report(Vantor::SmartDictionary& parameters)
         parameters.GetValue<Base::Value>(Vantor::SaveSystem::PARAM_DATA).AsObject<Vantor::PersistentData>();
     if (!data)
         return;
+    m_loaded = "1";
     Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " + PlayTime(*data));
 }
 

@@ -5,6 +5,8 @@
 #include "vantor/save/IPersistentDataSource.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Sample
 {
@@ -17,6 +19,9 @@ class SaveReport : public Vantor::BaseBehaviour, public Vantor::IPersistentDataS
 {
 public:
     static inline const Vantor::HashedString LAUNCHES_KEY{"sampleLaunches"};
+    /// Set in the global settings to "1" once the save system has loaded the game, or to "0" once the cloud login
+    /// that it waits for has failed, so that it will not load.
+    static constexpr std::string_view LOADED_FLAG = "SampleSaveLoaded";
 
     void SaveData(Vantor::PersistentData& persistentData) override;
     Vantor::PersistentLoadResolution LoadData(Vantor::PersistentData& persistentData) override;
@@ -24,6 +29,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void Report(Vantor::SmartDictionary& parameters);
@@ -31,6 +37,7 @@ private:
 
     std::int64_t m_launches = 0;
     bool m_toldSaved = false;
+    std::string m_loaded; // what LOADED_FLAG says, once it is known
 };
 
 } // namespace Sample

@@ -44,8 +44,28 @@ local function tellWorld()
     tell("world", table.concat(facts, ", "))
 end
 
+-- The save system loads the game once the cloud login has answered, which in a stepped run can come after the rest
+-- of the road is over; the run waits for that answer, so that the save made on quitting is the game's.
+local SAVE_LOADED = "SampleSaveLoaded"
+local waitCheck, waitedSince
+
 local function finish()
     if ticks >= 3 and results >= 2 then
+        local loaded = CorvaneEngine.Environment.GetGlobalEnv(SAVE_LOADED)
+        if loaded == nil and os.time() - (waitedSince or os.time()) < 30 then
+            waitedSince = waitedSince or os.time()
+            if waitCheck == nil then
+                say("waiting for the cloud login, after which the save system loads the game")
+            end
+            if not waitCheck then
+                waitCheck = facade.TimerManager:Schedule(0.1, 1)
+            end
+            return
+        elseif loaded == nil then
+            say("the save system has not loaded the game after 30 s; quitting without it")
+        elseif loaded == "0" then
+            say("the cloud login failed, so the save system has not loaded the game and nothing is saved")
+        end
         tellWorld()
         say("done; asking the application to quit")
         Runtime.Application.Quit()
@@ -226,6 +246,10 @@ function CE.ResourceHandler.OnResourceWasAwakened(id, assets)
 end
 
 function CE.TimerHandler.OnSchedule(session)
+    if session == waitCheck then
+        waitCheck = false
+        return finish()
+    end
     ticks = ticks + 1
     say("timer " .. session .. ", tick " .. ticks .. " at frame " .. facade.TimerManager.FrameCount)
     walk.Report(say)
