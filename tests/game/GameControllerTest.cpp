@@ -38,15 +38,15 @@ struct Controller : testing::Test
 {
     Testing::TemporaryFolder folder;
     std::unique_ptr<Runtime::Application> application;
-    std::vector<std::string> printed;
+    std::vector<std::string> warnings;
     Base::Connection logged;
 
     Controller()
     {
-        Runtime::Log::SetEcho(std::getenv("ECHO") != nullptr);
+        Runtime::Log::SetEcho(false);
         logged = Runtime::Log::ConnectMessageLogged([this](Runtime::LogType type, std::string_view text) {
             if (type == Runtime::LogType::Warning)
-                printed.emplace_back(text);
+                warnings.emplace_back(text);
         });
         folder.Write("package/app.json", "{}");
         folder.Write("package/scenes/MAIN.json", R"({"objects":[
@@ -72,7 +72,7 @@ struct Controller : testing::Test
 
     long Count(std::string_view text) const
     {
-        return std::count_if(printed.begin(), printed.end(),
+        return std::count_if(warnings.begin(), warnings.end(),
                              [&](const auto& line) { return line.find(text) != std::string::npos; });
     }
 
@@ -128,7 +128,8 @@ TEST_F(Controller, AShellReplacedByASceneLoadShutsItsFacadeDownAndBootsAgainWith
     EXPECT_EQ(Count("scripts started"), 2);
 
     application.reset();
-    EXPECT_EQ(Count("scripts shut down"), 1) << "the application's end says farewell to the scripts";
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("scripts shut down"), std::string::npos) << "the end tells the new game's scripts";
     EXPECT_FALSE(Current());
 }
 

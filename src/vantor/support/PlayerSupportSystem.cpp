@@ -78,34 +78,38 @@ void PlayerSupportSystem::UploadSupportProfileIfDirty(std::function<void(bool)> 
     // One upload at a time: answers to writes that overlap may come, and land, in any order, and an older copy
     // landing last would hand the player again what a newer one had consumed. A request made meanwhile waits, and
     // the upload that follows carries whatever changed.
-    if (m_uploading)
+    if (m_upload)
     {
-        m_waitingUploads.push_back(std::move(callback));
+        m_upload->waiting.push_back(std::move(callback));
         return;
     }
-    m_uploading = true;
+    const auto upload = m_upload = std::make_shared<Upload>();
     std::weak_ptr<Base::Object> weak = shared_from_this();
     const auto sent = m_supportProfile;
     const auto revision = sent->revision();
-    provider->SetSupportProfile(sent, [weak, this, sent, revision, callback](bool successful) {
+    provider->SetSupportProfile(sent, [weak, this, upload, sent, revision, callback](bool successful) {
         const auto self = weak.lock();
         const bool alive = self && self->IsAlive();
-        std::vector<std::function<void(bool)>> waiting;
         if (alive)
         {
-            m_uploading = false;
-            waiting = std::exchange(m_waitingUploads, {});
+            m_upload.reset();
             OnSupportProfileUploaded(successful, sent, revision);
         }
         if (callback)
             callback(successful);
-        if (!alive || waiting.empty())
+        auto waiting = std::move(upload->waiting);
+        if (waiting.empty())
             return;
-        UploadSupportProfileIfDirty([waiting = std::move(waiting)](bool followed) {
+        // Without the system nothing carries them any more.
+        const auto answer = [waiting = std::move(waiting)](bool followed) {
             for (const auto& each : waiting)
                 if (each)
                     each(followed);
-        });
+        };
+        if (alive)
+            UploadSupportProfileIfDirty(answer);
+        else
+            answer(false);
     });
 }
 

@@ -65,9 +65,12 @@ private:
     std::shared_ptr<IPlayerSupportProfile> m_supportProfile;
     /// The account that the profile was downloaded from.
     std::optional<std::string> m_profileAccount;
-    /// While an upload is under way, the callers that asked for another one since.
-    bool m_uploading = false;
-    std::vector<std::function<void(bool)>> m_waitingUploads;
+    /// The upload under way, with the callers that asked for another one since.
+    struct Upload
+    {
+        std::vector<std::function<void(bool)>> waiting;
+    };
+    std::shared_ptr<Upload> m_upload;
 
     BOOST_DESCRIBE_CLASS(PlayerSupportSystem, (), (uploadSupportProfileOnSave), (), ())
 };

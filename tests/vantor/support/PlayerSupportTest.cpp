@@ -224,6 +224,15 @@ TEST_F(PlayerSupport, UploadsDoNotOverlapSoThatAnOlderCopyCannotLandAfterANewerO
     EXPECT_TRUE(provider->pendingSet.empty());
     EXPECT_EQ(answers.back(), "fifth+");
     EXPECT_EQ(provider->written.size(), 3u);
+
+    // A system that is gone when the answer comes carries nothing more: those that waited hear so.
+    profile->SetProperty(HashedString("b"), std::string("changed again"));
+    support->UploadSupportProfileIfDirty(answer("sixth"));
+    support->UploadSupportProfileIfDirty(answer("seventh"));
+    support->GetWorld().Destroy(*support);
+    provider->AnswerSet(true);
+    EXPECT_EQ(answers.back(), "seventh-");
+    EXPECT_TRUE(provider->pendingSet.empty());
 }
 
 TEST_F(PlayerSupport, AGiversErrorStaysInItsActionAndTheNextActionRuns)
