@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -154,13 +155,18 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
     ASSERT_TRUE(whole.contains("assets.txt") && whole.contains("update.txt")) << first;
     began = Clock::now();
     const std::string later = Play();
-    const auto warm = Clock::now() - began;
+    auto warm = Clock::now() - began;
     long long lastSave = SaveNumber(later);
     ASSERT_GE(lastSave, 0) << later;
+    // A start's length varies with the machine's load, and a kill drawn after its end does not land: the shorter of
+    // two warm starts is the range.
+    began = Clock::now();
+    lastSave = SaveNumber(Play());
+    warm = std::min(warm, Clock::now() - began);
 
     std::map<std::string, int> landed;
     std::uint64_t done = 0;
-    for (std::uint64_t attempt = 0; done < kills && attempt < 4 * kills; ++attempt)
+    for (std::uint64_t attempt = 0; done < kills && attempt < 10 * kills; ++attempt)
     {
         // Half the kills come on a data folder wiped as a new install has it, so they land in the extraction and
         // the update; the save beside it stays.
