@@ -10,9 +10,14 @@
 #include "support/TestCertificate.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/detail/hybi13.hpp>
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace CorvaneEngine;
 using Devkit::WebSocketGameServer;
@@ -163,6 +168,39 @@ TEST_F(WebSocket, AnswersPings)
     ASSERT_TRUE(server.WaitForConnections(1));
     server.Ping();
     EXPECT_TRUE(FramesUntil([&] { return server.Pongs() == 1; }));
+}
+
+TEST_F(WebSocket, AMessageThatCameInWithTheUpgradeIsDeliveredWithoutWaitingForMore)
+{
+    // A server whose first message goes out in the same write as its answer to the upgrade, and then stays silent.
+    namespace beast = boost::beast;
+    using tcp = boost::asio::ip::tcp;
+    boost::asio::io_context context;
+    tcp::acceptor acceptor(context, {boost::asio::ip::address_v4::loopback(), 0});
+    std::thread server([&] {
+        tcp::socket socket(context);
+        acceptor.accept(socket);
+        beast::flat_buffer buffer;
+        beast::http::request<beast::http::empty_body> request;
+        beast::http::read(socket, buffer, request);
+        beast::websocket::detail::sec_ws_accept_type accept;
+        beast::websocket::detail::make_sec_ws_accept(accept, request[beast::http::field::sec_websocket_key]);
+        const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Accept: " +
+                                   std::string(accept.data(), accept.size()) + "\r\n\r\n\x81\x07welcome";
+        boost::asio::write(socket, boost::asio::buffer(answer));
+        // Until the client's close arrives or the connection ends.
+        char byte;
+        boost::system::error_code ignored;
+        socket.read_some(boost::asio::buffer(&byte, 1), ignored);
+    });
+
+    network->Connect("ws://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/", 0);
+    EXPECT_TRUE(FramesUntilEvents(2));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, welcome"));
+    network->Disconnect();
+    FramesUntil([&] { return Events().size() >= 3; });
+    server.join();
 }
 
 TEST_F(WebSocket, AFailedConnectGivesAnExceptionThenADisconnectionUnderItsNumber)
