@@ -159,3 +159,14 @@ TEST_F(Network, SocketEventsReachTheScriptsInOrderWithTheirData)
     using namespace std::string_literals;
     EXPECT_EQ(Run("return table.concat(heard, ',')"), "1 1 ,4 1 t\0ext,4 1 raise,4 1 buffer 7,4 1 close,3 2 ,2 1 "s);
 }
+
+TEST_F(Network, AHandlerThatCleansTheManagerUpEndsTheDrainQuietly)
+{
+    Run("CE = {MsgHandler = {OnSocket = function(id, fd) note(id) if id == '1' then network:Cleanup() end end}}\n"
+        "return ''");
+    auto network = facade->NetworkManager();
+    network->OnConnection(1);
+    network->OnDisconnection(1);
+    EXPECT_NO_THROW(facade->Update());
+    EXPECT_EQ(Run("return table.concat(heard, ',')"), "1") << "the event behind it went with the queue";
+}

@@ -85,7 +85,13 @@ void NetworkManager::Execute()
     const auto self = weak_from_this().lock();
     if (m_webSockets)
         m_webSockets->Poll();
-    DeliverSocketEvents();
+    if (m_takesEvents)
+    {
+        DeliverSocketEvents();
+        // A handler cleaned the manager up, its queues with it.
+        if (!m_takesEvents)
+            return;
+    }
     Manager::Execute();
 }
 
