@@ -72,6 +72,44 @@ std::uint16_t ClosedPort()
     return acceptor.local_endpoint().port();
 }
 
+/// A loopback WebSocket server that answers the upgrade and sends `frames` in the same write, then reads until the
+/// client's close or the end of the connection.
+class RawWebSocketServer
+{
+public:
+    explicit RawWebSocketServer(std::string frames)
+        : m_acceptor(m_context, {boost::asio::ip::address_v4::loopback(), 0}),
+          m_thread([this, frames = std::move(frames)] { Serve(frames); })
+    {}
+    ~RawWebSocketServer() { m_thread.join(); }
+
+    std::string Url() const { return "ws://127.0.0.1:" + std::to_string(m_acceptor.local_endpoint().port()) + "/"; }
+
+private:
+    void Serve(const std::string& frames)
+    {
+        namespace beast = boost::beast;
+        boost::asio::ip::tcp::socket socket(m_context);
+        m_acceptor.accept(socket);
+        beast::flat_buffer buffer;
+        beast::http::request<beast::http::empty_body> request;
+        beast::http::read(socket, buffer, request);
+        beast::websocket::detail::sec_ws_accept_type accept;
+        beast::websocket::detail::make_sec_ws_accept(accept, request[beast::http::field::sec_websocket_key]);
+        const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Accept: " +
+                                   std::string(accept.data(), accept.size()) + "\r\n\r\n" + frames;
+        boost::asio::write(socket, boost::asio::buffer(answer));
+        char byte;
+        boost::system::error_code ignored;
+        socket.read_some(boost::asio::buffer(&byte, 1), ignored);
+    }
+
+    boost::asio::io_context m_context;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::thread m_thread;
+};
+
 } // namespace
 
 TEST_F(WebSocket, DoesNothingBeforeTheFirstConnect)
@@ -170,37 +208,28 @@ TEST_F(WebSocket, AnswersPings)
     EXPECT_TRUE(FramesUntil([&] { return server.Pongs() == 1; }));
 }
 
-TEST_F(WebSocket, AMessageThatCameInWithTheUpgradeIsDeliveredWithoutWaitingForMore)
+TEST_F(WebSocket, FramesThatCameInWithTheUpgradeAreTakenWithoutWaitingForMore)
 {
-    // A server whose first message goes out in the same write as its answer to the upgrade, and then stays silent.
-    namespace beast = boost::beast;
-    using tcp = boost::asio::ip::tcp;
-    boost::asio::io_context context;
-    tcp::acceptor acceptor(context, {boost::asio::ip::address_v4::loopback(), 0});
-    std::thread server([&] {
-        tcp::socket socket(context);
-        acceptor.accept(socket);
-        beast::flat_buffer buffer;
-        beast::http::request<beast::http::empty_body> request;
-        beast::http::read(socket, buffer, request);
-        beast::websocket::detail::sec_ws_accept_type accept;
-        beast::websocket::detail::make_sec_ws_accept(accept, request[beast::http::field::sec_websocket_key]);
-        const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                   "Sec-WebSocket-Accept: " +
-                                   std::string(accept.data(), accept.size()) + "\r\n\r\n\x81\x07welcome";
-        boost::asio::write(socket, boost::asio::buffer(answer));
-        // Until the client's close arrives or the connection ends.
-        char byte;
-        boost::system::error_code ignored;
-        socket.read_some(boost::asio::buffer(&byte, 1), ignored);
-    });
-
-    network->Connect("ws://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/", 0);
-    EXPECT_TRUE(FramesUntilEvents(2));
-    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, welcome"));
-    network->Disconnect();
-    FramesUntil([&] { return Events().size() >= 3; });
-    server.join();
+    // The server's first frames go out in the same write as its answer to the upgrade; it then stays silent.
+    const struct
+    {
+        std::string frames;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"\x81\x07welcome", {"1, 1, ", "4, 1, welcome", "2, 1, "}},
+        {"\x81\x07welcome\xC1\x01!", {"1, 2, ", "4, 2, welcome", "3, 2, ", "2, 2, "}}, // reserved bits
+    };
+    for (const auto& test : cases)
+    {
+        RawWebSocketServer server(test.frames);
+        network->Connect(server.Url(), 0);
+        EXPECT_TRUE(FramesUntilEvents(test.events.size() - 1));
+        network->Disconnect();
+        EXPECT_TRUE(FramesUntilEvents(test.events.size()));
+        EXPECT_EQ(Events(), test.events);
+        Lua().calls.clear();
+    }
+    EXPECT_TRUE(Logged(Runtime::LogType::Warning, "连接失败：w:")) << "the faulty frame, through LogDebugError";
 }
 
 TEST_F(WebSocket, AFailedConnectGivesAnExceptionThenADisconnectionUnderItsNumber)

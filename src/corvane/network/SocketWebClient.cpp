@@ -206,7 +206,6 @@ public:
         Visit([&](auto& stream) { Resolve(stream, address, std::move(done)); });
     }
 
-    /// Starts the read loop.
     /// Starts the read loop, with the frames that came in behind the server's answer to the upgrade.
     void Read(Reader reader)
     {
@@ -474,20 +473,21 @@ private:
     /// Hands over every whole message and control frame read so far; false when reading is over.
     bool TakeFrames()
     {
-        try
+        while (Reading())
         {
-            while (Reading())
+            std::optional<WebSocketFrames::Frame> frame;
+            try
             {
-                const auto frame = m_frames.Next();
-                if (!frame)
-                    return true;
-                if (!TakeFrame(*frame))
-                    return false;
+                frame = m_frames.Next();
             }
-        }
-        catch (const Base::FormatError& error)
-        {
-            return Fail(error.what());
+            catch (const Base::FormatError& error)
+            {
+                return Fail(error.what());
+            }
+            if (!frame)
+                return true;
+            if (!TakeFrame(*frame))
+                return false;
         }
         return false;
     }
