@@ -150,7 +150,8 @@ void BareBeastClientReceive(benchmark::State& run)
 BENCHMARK(BareBeastClientReceive);
 
 // The same messages through Beast's own non-blocking reads, one after the other, as a client that may not block its
-// thread reads them: the floor of the figure, since the engine's main thread never waits.
+// thread reads them, as the engine's main thread may not. The figure's floor is the blocking client above; this one
+// is shown beside it.
 void BareBeastAsyncClientReceive(benchmark::State& run)
 {
     namespace beast = boost::beast;

@@ -10,9 +10,14 @@
 #include "support/TestCertificate.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/detail/hybi13.hpp>
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace CorvaneEngine;
 using Devkit::WebSocketGameServer;
@@ -66,6 +71,44 @@ std::uint16_t ClosedPort()
     boost::asio::ip::tcp::acceptor acceptor(context, {boost::asio::ip::address_v4::loopback(), 0});
     return acceptor.local_endpoint().port();
 }
+
+/// A loopback WebSocket server that answers the upgrade and sends `frames` in the same write, then reads until the
+/// client's close or the end of the connection.
+class RawWebSocketServer
+{
+public:
+    explicit RawWebSocketServer(std::string frames)
+        : m_acceptor(m_context, {boost::asio::ip::address_v4::loopback(), 0}),
+          m_thread([this, frames = std::move(frames)] { Serve(frames); })
+    {}
+    ~RawWebSocketServer() { m_thread.join(); }
+
+    std::string Url() const { return "ws://127.0.0.1:" + std::to_string(m_acceptor.local_endpoint().port()) + "/"; }
+
+private:
+    void Serve(const std::string& frames)
+    {
+        namespace beast = boost::beast;
+        boost::asio::ip::tcp::socket socket(m_context);
+        m_acceptor.accept(socket);
+        beast::flat_buffer buffer;
+        beast::http::request<beast::http::empty_body> request;
+        beast::http::read(socket, buffer, request);
+        beast::websocket::detail::sec_ws_accept_type accept;
+        beast::websocket::detail::make_sec_ws_accept(accept, request[beast::http::field::sec_websocket_key]);
+        const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Accept: " +
+                                   std::string(accept.data(), accept.size()) + "\r\n\r\n" + frames;
+        boost::asio::write(socket, boost::asio::buffer(answer));
+        char byte;
+        boost::system::error_code ignored;
+        socket.read_some(boost::asio::buffer(&byte, 1), ignored);
+    }
+
+    boost::asio::io_context m_context;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -163,6 +206,30 @@ TEST_F(WebSocket, AnswersPings)
     ASSERT_TRUE(server.WaitForConnections(1));
     server.Ping();
     EXPECT_TRUE(FramesUntil([&] { return server.Pongs() == 1; }));
+}
+
+TEST_F(WebSocket, FramesThatCameInWithTheUpgradeAreTakenWithoutWaitingForMore)
+{
+    // The server's first frames go out in the same write as its answer to the upgrade; it then stays silent.
+    const struct
+    {
+        std::string frames;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"\x81\x07welcome", {"1, 1, ", "4, 1, welcome", "2, 1, "}},
+        {"\x81\x07welcome\xC1\x01!", {"1, 2, ", "4, 2, welcome", "3, 2, ", "2, 2, "}}, // reserved bits
+    };
+    for (const auto& test : cases)
+    {
+        RawWebSocketServer server(test.frames);
+        network->Connect(server.Url(), 0);
+        EXPECT_TRUE(FramesUntilEvents(test.events.size() - 1));
+        network->Disconnect();
+        EXPECT_TRUE(FramesUntilEvents(test.events.size()));
+        EXPECT_EQ(Events(), test.events);
+        Lua().calls.clear();
+    }
+    EXPECT_TRUE(Logged(Runtime::LogType::Warning, "连接失败：w:")) << "the faulty frame, through LogDebugError";
 }
 
 TEST_F(WebSocket, AFailedConnectGivesAnExceptionThenADisconnectionUnderItsNumber)

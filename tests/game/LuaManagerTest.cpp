@@ -162,6 +162,43 @@ TEST_F(LuaManager, CachesEachNameOnceAndLogsTheErrorsOfCalledFunctions)
     EXPECT_NE(logged.find("broken"), std::string::npos);
 }
 
+TEST_F(LuaManager, AHandlerKeptBetweenCallsIsFoundAgainInANewStateOrUnderAnotherName)
+{
+    facade->Startup();
+    Lua().DoString(R"(
+        heard = ''
+        CE = {On = function(id, number, text) heard = heard .. id .. number .. text .. ';' end,
+              Other = function(id) heard = heard .. 'other ' .. id .. ';' end,
+              Fail = function() error('broken') end}
+    )");
+    const std::string bytes("a\0b", 3);
+    Lua().CallHandler("CE.On", "4", 7, bytes);
+    Lua().CallHandler("CE.Other", "1", 0, "");
+    Environment::GM_MODE = true;
+    Lua().CallHandler("CE.Fail", "2", 0, "");
+    Environment::GM_MODE = false;
+    Lua().CallHandler("CE.On", "3", -1, "");
+    EXPECT_EQ(Lua().State().Run<std::string>("return heard", "check"), "47" + bytes + ";other 1;3-1;");
+    ASSERT_EQ(errors.size(), 1u) << "an error inside the handler is logged, not passed on";
+
+    // Lua restarts the host from inside the handler; the next call of the same name goes to the new state's function.
+    auto& lua = Lua();
+    lua_pushlightuserdata(lua.State().Lua(), &lua);
+    lua_pushcclosure(
+        lua.State().Lua(),
+        [](lua_State* L) {
+            static_cast<Game::GameLuaManager*>(lua_touserdata(L, lua_upvalueindex(1)))->Startup();
+            return 0;
+        },
+        1);
+    lua_setglobal(lua.State().Lua(), "restart");
+    lua.DoString("CE.Restart = function() restart() end");
+    lua.CallHandler("CE.Restart", "4", 1, "restarts");
+    lua.DoString("heard = ''; CE = {Restart = function(id, number, text) heard = text end}");
+    lua.CallHandler("CE.Restart", "4", 2, "new state");
+    EXPECT_EQ(lua.State().Run<std::string>("return heard", "check"), "new state");
+}
+
 TEST_F(LuaManager, ModuleNamesAreTextNotSource)
 {
     facade->Startup();

@@ -137,3 +137,36 @@ TEST_F(Network, ScriptsBuildAndTakeApartMessagesWithTheByteBuffer)
                   "    CorvaneEngine.NETWORK_PROTOCOL.DISPATCHER"),
               "-2 名字 2 0.5 false 4");
 }
+
+TEST_F(Network, SocketEventsReachTheScriptsInOrderWithTheirData)
+{
+    Run("CE = {MsgHandler = {OnSocket = function(id, fd, data)\n"
+        "    if type(data) ~= 'string' then data = 'buffer ' .. data:ReadShort() end\n"
+        "    note(id .. ' ' .. fd .. ' ' .. data)\n"
+        "    if data == 'raise' then error('in the handler') end\n"
+        "    if data == 'close' then network:OnDisconnection(fd) end\n"
+        "end}}\n"
+        "return ''");
+    auto network = facade->NetworkManager();
+    network->OnConnection(1);
+    network->OnReceivedWebSocketMessage(1, std::string("t\0ext", 5));
+    network->OnReceivedWebSocketMessage(1, "raise");
+    network->OnReceivedMessage(1, std::string("\x07\x00", 2));
+    network->OnReceivedWebSocketMessage(1, "close");
+    network->OnConnectError(2);
+    // One frame hands over all of them, and the event that a handler queued behind them.
+    ASSERT_TRUE(FramesUntilHeard(1));
+    using namespace std::string_literals;
+    EXPECT_EQ(Run("return table.concat(heard, ',')"), "1 1 ,4 1 t\0ext,4 1 raise,4 1 buffer 7,4 1 close,3 2 ,2 1 "s);
+}
+
+TEST_F(Network, AHandlerThatCleansTheManagerUpEndsTheDrainQuietly)
+{
+    Run("CE = {MsgHandler = {OnSocket = function(id, fd) note(id) if id == '1' then network:Cleanup() end end}}\n"
+        "return ''");
+    auto network = facade->NetworkManager();
+    network->OnConnection(1);
+    network->OnDisconnection(1);
+    EXPECT_NO_THROW(facade->Update());
+    EXPECT_EQ(Run("return table.concat(heard, ',')"), "1") << "the event behind it went with the queue";
+}

@@ -53,8 +53,14 @@ Base::ValueList ScheduleCommand::Arguments(const Base::Value& body) const
 }
 
 SocketCommand::SocketCommand()
-    : EventCommand(Constant::LUA_FUNCTION_SOCKET, "网络指令数据实体不能为空，必须包含消息事件标识及对应数据流！")
+    : EventCommand(Constant::LUA_FUNCTION_SOCKET, "网络指令数据实体不能为空，必须包含消息事件标识及对应数据流！"),
+      m_functionName(Constant::LUA_FUNCTION_SOCKET)
 {}
+
+void SocketCommand::Notify(std::string_view eventId, std::int32_t fd, std::string_view text)
+{
+    Lua(LuaManager()).CallHandler(m_functionName, eventId, fd, text);
+}
 
 Base::ValueList SocketCommand::Arguments(const Base::Value& body) const
 {

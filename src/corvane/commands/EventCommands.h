@@ -42,8 +42,15 @@ class SocketCommand : public EventCommand
 public:
     SocketCommand();
 
+    /// The call that `Execute` makes for a packet whose data is a text, for the network manager's drain: no message,
+    /// body or list of values is built for it.
+    void Notify(std::string_view eventId, std::int32_t fd, std::string_view text);
+
 protected:
     Base::ValueList Arguments(const Base::Value& body) const override;
+
+private:
+    const std::string m_functionName;
 };
 
 // Body: an event pair; arguments: event id, data.

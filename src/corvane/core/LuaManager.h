@@ -3,8 +3,10 @@
 #include "base/Value.h"
 #include "corvane/core/Manager.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace CorvaneEngine
 {
@@ -28,8 +30,19 @@ public:
     virtual void CallFunction(const std::string& funcname) = 0;
     /// The function's results; none when the name does not resolve or the call failed.
     virtual std::optional<Base::ValueList> CallFunction(const std::string& funcname, const Base::ValueList& args) = 0;
+    /// `CallFunction` with the arguments (id, number, text) and no results, for a caller that makes many such calls
+    /// in a row, as the socket events of a frame are: the texts go to Lua as they stand, without a list of values,
+    /// and a host may keep the function that it found for the name from one call to the next.
+    virtual void CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,
+                             std::string_view text);
     /// A full garbage collection of the state.
     virtual void Collect() = 0;
 };
+
+inline void LuaManager::CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,
+                                    std::string_view text)
+{
+    CallFunction(funcname, {std::string(id), number, std::string(text)});
+}
 
 } // namespace CorvaneEngine

@@ -30,6 +30,12 @@ std::shared_ptr<ThreadManager> Runner(const NetworkManager& network)
 // How long a closing handshake may hold up the shutdown.
 constexpr double closingSeconds = 2.0;
 
+// The event ids, by `NETWORK_PROTOCOL` value.
+constexpr std::string_view eventIds[] = {"0", "1", "2", "3", "4"};
+
+// A buffer that a burst has grown beyond this is let go once it is drained, rather than kept for good.
+constexpr std::size_t keptDataBytes = 1 << 20;
+
 } // namespace
 
 NetworkManager::NetworkManager() = default;
@@ -51,7 +57,11 @@ bool NetworkManager::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& fa
         const std::lock_guard guard(m_queueLock);
         m_takesEvents = true;
     }
-    RegisterCommand<SocketCommand>(Constant::LUA_FUNCTION_SOCKET);
+    RegisterCommand(Constant::LUA_FUNCTION_SOCKET, [this] {
+        auto command = std::make_shared<SocketCommand>();
+        m_socketCommand = command;
+        return command;
+    });
     return true;
 }
 
@@ -61,15 +71,68 @@ void NetworkManager::Cleanup()
     {
         const std::lock_guard guard(m_queueLock);
         m_takesEvents = false;
+        m_queued.Clear();
     }
+    // A drain under way finds nothing more to hand over.
+    m_delivering.Clear();
+    m_nextEvent = 0;
     Manager::Cleanup();
 }
 
 void NetworkManager::Execute()
 {
+    // A handler may remove this manager; it stays in memory until the drain is over.
+    const auto self = weak_from_this().lock();
     if (m_webSockets)
         m_webSockets->Poll();
+    if (m_takesEvents)
+    {
+        DeliverSocketEvents();
+        // A handler cleaned the manager up, its queues with it.
+        if (!m_takesEvents)
+            return;
+    }
     Manager::Execute();
+}
+
+void NetworkManager::SocketEvents::Clear()
+{
+    events.clear();
+    if (data.capacity() > keptDataBytes)
+        data = std::string();
+    else
+        data.clear();
+}
+
+void NetworkManager::DeliverSocketEvents()
+{
+    // Only members are read between the calls: a handler may queue more, drain again or clean the manager up.
+    for (;;)
+    {
+        if (m_nextEvent >= m_delivering.events.size())
+        {
+            m_delivering.Clear();
+            m_nextEvent = 0;
+            const std::lock_guard guard(m_queueLock);
+            std::swap(m_queued, m_delivering);
+            if (m_delivering.events.empty())
+                return;
+        }
+        const SocketEvent event = m_delivering.events[m_nextEvent++];
+        Deliver(event, std::string_view(m_delivering.data).substr(event.offset, event.size));
+    }
+}
+
+void NetworkManager::Deliver(const SocketEvent& event, std::string_view data)
+{
+    const std::string_view id = eventIds[static_cast<std::size_t>(event.protocol)];
+    if (!event.bytes)
+        if (const auto command = m_socketCommand.lock())
+            return command->Notify(id, event.fd, data);
+    // A command of another kind under the name, or a TCP message: the whole road, with the packet as its body.
+    Base::Value packetData =
+        event.bytes ? Base::Value(std::make_shared<ByteBuffer>(std::string(data))) : Base::Value(std::string(data));
+    OnEventNotify(std::string(id), NetpackMessage::Create(event.fd, std::move(packetData)));
 }
 
 void NetworkManager::OnDestroy()
@@ -172,36 +235,38 @@ void NetworkManager::WriteMessages(const std::string& message)
         m_socketClient->WriteMessages(message);
 }
 
-void NetworkManager::Queue(const std::string& eventID, Base::Value data)
+void NetworkManager::Queue(NETWORK_PROTOCOL protocol, std::int32_t fd, std::string_view data, bool bytes)
 {
     const std::lock_guard guard(m_queueLock);
-    if (m_takesEvents)
-        AddEvent(eventID, std::move(data));
+    if (!m_takesEvents)
+        return;
+    m_queued.events.push_back({protocol, bytes, fd, m_queued.data.size(), data.size()});
+    m_queued.data.append(data);
 }
 
 void NetworkManager::OnConnection(std::int32_t fd)
 {
-    Queue(EventId(NETWORK_PROTOCOL::CONNECTED), NetpackMessage::Create(fd, ""));
+    Queue(NETWORK_PROTOCOL::CONNECTED, fd, "");
 }
 
 void NetworkManager::OnConnectError(std::int32_t fd)
 {
-    Queue(EventId(NETWORK_PROTOCOL::EXCEPTION), NetpackMessage::Create(fd, ""));
+    Queue(NETWORK_PROTOCOL::EXCEPTION, fd, "");
 }
 
 void NetworkManager::OnDisconnection(std::int32_t fd)
 {
-    Queue(EventId(NETWORK_PROTOCOL::DISCONNECTED), NetpackMessage::Create(fd, ""));
+    Queue(NETWORK_PROTOCOL::DISCONNECTED, fd, "");
 }
 
 void NetworkManager::OnReceivedMessage(std::int32_t fd, const std::string& message)
 {
-    Queue(EventId(NETWORK_PROTOCOL::DISPATCHER), NetpackMessage::Create(fd, std::make_shared<ByteBuffer>(message)));
+    Queue(NETWORK_PROTOCOL::DISPATCHER, fd, message, true);
 }
 
-void NetworkManager::OnReceivedWebSocketMessage(std::int32_t fd, const std::string& message)
+void NetworkManager::OnReceivedWebSocketMessage(std::int32_t fd, std::string_view message)
 {
-    Queue(EventId(NETWORK_PROTOCOL::DISPATCHER), NetpackMessage::Create(fd, message));
+    Queue(NETWORK_PROTOCOL::DISPATCHER, fd, message);
 }
 
 } // namespace CorvaneEngine

@@ -2,16 +2,20 @@
 
 #include "corvane/core/Manager.h"
 #include "corvane/network/HttpClient.h"
+#include "corvane/network/NetworkProtocol.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace CorvaneEngine
 {
 
+class SocketCommand;
 class SocketWebClient;
 class WebSocketService;
 
@@ -21,6 +25,12 @@ class WebSocketService;
 /// the five callbacks below, which queue a socket event (Lua's "CE.MsgHandler.OnSocket") and are safe from any
 /// thread; the next frame hands the events to Lua in the order they were queued. Once `Cleanup` has run, callbacks
 /// are dropped, so a transport that outlives the manager's queue raises nothing.
+///
+/// A burst of messages costs no allocation per message once the queue has grown to it: an event is a few numbers
+/// in a list and its data is appended to one buffer, under one short lock; a frame swaps the filled side for the
+/// drained one and calls Lua for each event straight from that buffer, through the socket command that this manager
+/// registered. Events given to the base's `AddEvent` take the base's queue and are handed over after the socket
+/// events of the same frame.
 ///
 /// The WebSocket transport's work runs on the main thread, inside this manager's frame step, as much of it a frame
 /// as is ready; nothing waits. HTTP requests run as routines on the thread manager's component and answer their
@@ -36,7 +46,7 @@ public:
     bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
     /// Removes the socket command, then the base's; later transport callbacks are dropped.
     void Cleanup() override;
-    /// Runs the socket work that is ready, then drains the events.
+    /// Runs the socket work that is ready, then drains the socket events, then the base's queue.
     void Execute() override;
 
     /// The next connection number: the first is 1, and none is given out twice.
@@ -73,7 +83,7 @@ public:
     virtual void OnDisconnection(std::int32_t fd);
     /// Queues a read-mode `ByteBuffer` over the bytes.
     virtual void OnReceivedMessage(std::int32_t fd, const std::string& message);
-    virtual void OnReceivedWebSocketMessage(std::int32_t fd, const std::string& message);
+    virtual void OnReceivedWebSocketMessage(std::int32_t fd, std::string_view message);
 
     /// The WebSocket transports' work, shared by every transport of this manager.
     WebSocketService& WebSockets();
@@ -87,15 +97,42 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Queue(const std::string& eventID, Base::Value data);
+    /// A socket event as it waits: its kind, its connection and where its data lies in the buffer of its side.
+    struct SocketEvent
+    {
+        NETWORK_PROTOCOL protocol;
+        bool bytes; // a TCP message, which reaches Lua as a read-mode `ByteBuffer`
+        std::int32_t fd;
+        std::size_t offset;
+        std::size_t size;
+    };
+    struct SocketEvents
+    {
+        std::vector<SocketEvent> events;
+        std::string data;
+        void Clear();
+    };
+
+    void Queue(NETWORK_PROTOCOL protocol, std::int32_t fd, std::string_view data, bool bytes = false);
+    /// Hands every queued socket event to Lua, also those queued by the handlers meanwhile. A handler's error ends
+    /// the drain with that event handed over; the events behind it wait for the next frame.
+    void DeliverSocketEvents();
+    void Deliver(const SocketEvent& event, std::string_view data);
 
     std::shared_ptr<SocketWebClient> m_socketClient;
     std::unique_ptr<WebSocketService> m_webSockets;
     std::mutex m_sequenceLock;
     std::int32_t m_sequenceID = 0;
-    // Guards the queue's life against transports on other threads: taken to queue, and to stop taking events.
+    // Guards the filled side of the socket events against transports on other threads, and the queue's life: taken
+    // to queue, to swap the sides, and to stop taking events.
     std::mutex m_queueLock;
     bool m_takesEvents = false;
+    SocketEvents m_queued;
+    // The side being handed to Lua, on the main thread, and the next event of it.
+    SocketEvents m_delivering;
+    std::size_t m_nextEvent = 0;
+    // The command this manager registered, while it is registered; the events go through the facade otherwise.
+    std::weak_ptr<SocketCommand> m_socketCommand;
 };
 
 } // namespace CorvaneEngine

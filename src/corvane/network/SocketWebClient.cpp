@@ -6,6 +6,7 @@
 #include "corvane/core/Debugger.h"
 #include "corvane/core/Environment.h"
 #include "corvane/network/NetworkManager.h"
+#include "corvane/network/WebSocketFrames.h"
 #include "runtime/io/WebSettings.h"
 
 #include <boost/asio/connect.hpp>
@@ -162,9 +163,9 @@ struct WebSocketService::Implementation
 /// cross it. Every step holds the connection, so it outlives a transport that let go of it until its last step is
 /// done.
 ///
-/// Beast's HTTP layer does the upgrade; the frames are cut here. A connection reads whatever the socket has, up to
-/// the transport's receive buffer at a time, and hands over every whole message in it before it reads again, so a
-/// burst of small messages costs one read, not one step each.
+/// Beast's HTTP layer does the upgrade; the frames are written here and cut by `WebSocketFrames`. A connection reads
+/// whatever the socket has, up to the transport's receive buffer at a time, and hands over every whole message in it
+/// before it reads again, so a burst of small messages costs one read, not one step each.
 class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnection>
 {
 public:
@@ -205,11 +206,12 @@ public:
         Visit([&](auto& stream) { Resolve(stream, address, std::move(done)); });
     }
 
-    /// Starts the read loop.
+    /// Starts the read loop, with the frames that came in behind the server's answer to the upgrade.
     void Read(Reader reader)
     {
         m_reader = std::move(reader);
-        ReadMore();
+        if (TakeFrames())
+            ReadMore();
     }
 
     /// Sends the bytes as one binary frame that ends its message, behind the frames already queued.
@@ -234,18 +236,13 @@ private:
     using PlainStream = beast::tcp_stream;
     using SecureStream = beast::ssl_stream<beast::tcp_stream>;
 
+    // The kinds of frame that the client sends.
     enum class Opcode : std::uint8_t
     {
-        Continuation = 0x0,
-        Text = 0x1,
         Binary = 0x2,
         Close = 0x8,
-        Ping = 0x9,
         Pong = 0xA,
     };
-
-    // As large a message as the client takes; a longer one is a failure, not an allocation.
-    static constexpr std::size_t maxMessageBytes = 16 * 1024 * 1024;
 
     template <class F>
     void Visit(F&& f)
@@ -317,25 +314,25 @@ private:
                 if (error)
                     return done(error.message());
                 self->m_upgradeParser.emplace();
-                http::async_read(stream, self->m_upgradeBuffer, *self->m_upgradeParser,
-                                 [self, &stream, done = std::move(done)](beast::error_code error, std::size_t) {
-                                     if (error)
-                                         return done(error.message());
-                                     if (const std::string refusal = self->CheckUpgrade(); !refusal.empty())
-                                         return done(refusal);
-                                     if (self->state != WebSocketState::Connecting)
-                                         return done(
-                                             asio::error::make_error_code(asio::error::operation_aborted).message());
-                                     beast::get_lowest_layer(stream).expires_never();
-                                     // Frames that came in behind the server's answer are the first ones read.
-                                     const auto left = self->m_upgradeBuffer.data();
-                                     self->m_input.assign(static_cast<const char*>(left.data()), left.size());
-                                     self->m_upgradeBuffer = {};
-                                     self->m_upgradeParser.reset();
-                                     self->m_request = {};
-                                     self->state = WebSocketState::Open;
-                                     done("");
-                                 });
+                http::async_read(
+                    stream, self->m_upgradeBuffer, *self->m_upgradeParser,
+                    [self, &stream, done = std::move(done)](beast::error_code error, std::size_t) {
+                        if (error)
+                            return done(error.message());
+                        if (const std::string refusal = self->CheckUpgrade(); !refusal.empty())
+                            return done(refusal);
+                        if (self->state != WebSocketState::Connecting)
+                            return done(asio::error::make_error_code(asio::error::operation_aborted).message());
+                        beast::get_lowest_layer(stream).expires_never();
+                        // Frames that came in behind the server's answer are the first ones read.
+                        const auto left = self->m_upgradeBuffer.data();
+                        self->m_frames.Append(std::string_view(static_cast<const char*>(left.data()), left.size()));
+                        self->m_upgradeBuffer = {};
+                        self->m_upgradeParser.reset();
+                        self->m_request = {};
+                        self->state = WebSocketState::Open;
+                        done("");
+                    });
             });
     }
 
@@ -466,55 +463,33 @@ private:
                                            self->Fail(error.message());
                                            return;
                                        }
-                                       self->m_input.append(self->m_buffer.data(), count);
+                                       self->m_frames.Append(std::string_view(self->m_buffer.data(), count));
                                        if (self->TakeFrames())
                                            self->ReadMore();
                                    });
         });
     }
 
-    /// Hands over every whole frame in the input; false when reading is over.
+    /// Hands over every whole message and control frame read so far; false when reading is over.
     bool TakeFrames()
     {
-        std::size_t at = 0;
-        bool reading = true;
-        while (reading && Reading())
+        while (Reading())
         {
-            const std::size_t left = m_input.size() - at;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(m_input.data() + at);
-            if (left < 2)
-                break;
-            const bool final = bytes[0] & 0x80;
-            const auto opcode = static_cast<Opcode>(bytes[0] & 0x0F);
-            std::uint64_t size = bytes[1] & 0x7F;
-            std::size_t header = 2;
-            if (bytes[0] & 0x70)
-                return Fail("A WebSocket frame with reserved bits set");
-            if (bytes[1] & 0x80)
-                return Fail("A masked WebSocket frame from the server");
-            if (size == 126 || size == 127)
+            std::optional<WebSocketFrames::Frame> frame;
+            try
             {
-                const std::size_t extra = size == 126 ? 2 : 8;
-                if (left < header + extra)
-                    break;
-                size = 0;
-                for (std::size_t i = 0; i < extra; ++i)
-                    size = size << 8 | bytes[header + i];
-                header += extra;
+                frame = m_frames.Next();
             }
-            const bool control = static_cast<std::uint8_t>(opcode) & 0x08;
-            if (control && (!final || size > 125))
-                return Fail("A malformed WebSocket control frame");
-            if (!control && (size > maxMessageBytes || m_message.size() + size > maxMessageBytes))
-                return Fail("A WebSocket message over the size the client takes");
-            if (left - header < size)
-                break;
-            const std::string_view payload(m_input.data() + at + header, size);
-            at += header + size;
-            reading = TakeFrame(final, opcode, payload);
+            catch (const Base::FormatError& error)
+            {
+                return Fail(error.what());
+            }
+            if (!frame)
+                return true;
+            if (!TakeFrame(*frame))
+                return false;
         }
-        m_input.erase(0, at);
-        return reading && Reading();
+        return false;
     }
 
     /// While someone listens, and while our close waits for the server's, which may come behind other frames.
@@ -523,45 +498,23 @@ private:
         return m_reader.message || (m_closeSent && !m_closeReceived && state != WebSocketState::Aborted);
     }
 
-    bool TakeFrame(bool final, Opcode opcode, std::string_view payload)
+    bool TakeFrame(const WebSocketFrames::Frame& frame)
     {
-        switch (opcode)
+        switch (frame.kind)
         {
-        case Opcode::Text:
-        case Opcode::Binary:
-            if (m_inMessage)
-                return Fail("A WebSocket message began inside another");
-            m_messageIsText = opcode == Opcode::Text;
-            if (final)
-            {
-                return !m_messageIsText || Deliver(payload);
-            }
-            m_inMessage = true;
-            if (m_messageIsText)
-                m_message.assign(payload);
-            return true;
-        case Opcode::Continuation:
-            if (!m_inMessage)
-                return Fail("A WebSocket continuation outside a message");
-            if (m_messageIsText)
-                m_message.append(payload);
-            if (final)
-            {
-                m_inMessage = false;
-                const std::string message = std::exchange(m_message, std::string());
-                return !m_messageIsText || Deliver(message);
-            }
-            return true;
-        case Opcode::Ping:
+        case WebSocketFrames::Kind::Text:
+            return Deliver(frame.payload);
+        case WebSocketFrames::Kind::Ping:
             if (!m_closeSent)
-                Queue(Frame(Opcode::Pong, payload), nullptr);
+                Queue(Frame(Opcode::Pong, frame.payload), nullptr);
             return true;
-        case Opcode::Pong:
+        case WebSocketFrames::Kind::Pong:
             return true;
-        case Opcode::Close:
+        case WebSocketFrames::Kind::Close:
         {
             m_closeReceived = true;
             // The server's status goes back to it, as the protocol asks; a close without one is answered plainly.
+            const std::string_view payload = frame.payload;
             const std::uint16_t code = payload.size() >= 2
                                            ? static_cast<std::uint16_t>(static_cast<unsigned char>(payload[0]) << 8 |
                                                                         static_cast<unsigned char>(payload[1]))
@@ -579,7 +532,7 @@ private:
             return false;
         }
         }
-        return Fail("A WebSocket frame of an unknown kind");
+        return true;
     }
 
     /// A refused message ends the reports; the frames that follow are still read for the closing handshake.
@@ -620,11 +573,8 @@ private:
 
     Reader m_reader;
     std::array<char, SocketWebClient::MAX_READBUFFER_SIZE> m_buffer;
-    // What was read and not yet taken: the start of a frame that has not fully arrived.
-    std::string m_input;
-    std::string m_message;
-    bool m_inMessage = false;
-    bool m_messageIsText = false;
+    // What was read and not yet taken: the start of a frame that has not fully arrived, the fragments joined so far.
+    WebSocketFrames m_frames;
     bool m_closeSent = false;
     bool m_closeReceived = false;
 
@@ -745,7 +695,7 @@ void SocketWebClient::Receive(const std::shared_ptr<WebSocketConnection>& connec
                               if (!self->Current(connection))
                                   return false;
                               if (const auto manager = self->m_surfaceContainer.lock())
-                                  manager->OnReceivedWebSocketMessage(self->m_fdMapID, std::string(text));
+                                  manager->OnReceivedWebSocketMessage(self->m_fdMapID, text);
                               return true;
                           },
                       .closed =

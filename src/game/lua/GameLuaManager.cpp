@@ -139,6 +139,7 @@ void GameLuaManager::Dispose(bool disposeLoader)
             m_retiredCaches.push_back(std::move(m_luaFunctionList));
     }
     m_luaFunctionList.reset();
+    m_handler = nullptr;
     m_luaState.reset();
     if (disposeLoader && m_luaLoader)
         m_luaLoader->Dispose();
@@ -292,6 +293,28 @@ std::optional<Base::ValueList> GameLuaManager::CallFunction(const std::string& f
     {
         Report(error);
         return std::nullopt;
+    }
+}
+
+void GameLuaManager::CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,
+                                 std::string_view text)
+{
+    const CallScope scope(*this);
+    if (!m_handler || funcname != m_handlerName)
+    {
+        m_handler = &Resolve(funcname);
+        m_handlerName = funcname;
+    }
+    const auto& function = *m_handler;
+    if (!function)
+        return;
+    try
+    {
+        function->Call(id, number, text);
+    }
+    catch (const std::exception& error)
+    {
+        Report(error);
     }
 }
 

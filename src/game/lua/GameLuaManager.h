@@ -38,6 +38,10 @@ public:
     void DoString(const std::string& chunk) override;
     void CallFunction(const std::string& funcname) override;
     std::optional<Base::ValueList> CallFunction(const std::string& funcname, const Base::ValueList& args) override;
+    /// Keeps the function of the last name it was given until the state changes, so that a run of calls to one
+    /// handler resolves it once.
+    void CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,
+                     std::string_view text) override;
     void Collect() override;
 
     void Startup() override;
@@ -81,6 +85,9 @@ private:
     // Its entries stay where they are while it grows, so a call holds its function by reference.
     using FunctionCache = std::unordered_map<std::string, std::optional<Script::Function>>;
     std::unique_ptr<FunctionCache> m_luaFunctionList;
+    // The entry of `CallHandler`'s last name in the current cache; none until a call and once the cache has gone.
+    std::string m_handlerName;
+    const std::optional<Script::Function>* m_handler = nullptr;
     int m_callDepth = 0;
     std::vector<std::shared_ptr<Script::State>> m_retiredStates;
     std::vector<std::unique_ptr<FunctionCache>> m_retiredCaches;
