@@ -227,7 +227,7 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
 void World::FlushDestroyed()
 {
     // A component goes the same way alone or with its object: disabled, then destroyed, each hook once.
-    const auto endHooks = [this](Component& component) {
+    const auto endHooks = [](Component& component) {
         if (component.m_onEnableCalled)
         {
             component.m_onEnableCalled = false;
@@ -291,7 +291,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine)
 {
     auto run = std::make_shared<RoutineRun>(std::static_pointer_cast<Component>(Base::Share(owner)), std::move(routine),
                                             m_clock);
-    const RoutineHandle handle = run;
+    RoutineHandle handle = run;
     const bool goesOn =
         run->Step([&](std::exception_ptr error) { Guarded("routine", owner, [&] { std::rethrow_exception(error); }); });
     if (goesOn)
