@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+// POSIX has a program declare it; glibc declares it too, but only for GNU builds.
+extern char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace
 {

@@ -27,9 +27,9 @@ void ReadMember(const boost::json::object& object, const char* key, T& target, c
 
 void Only(const boost::json::object& object, std::initializer_list<const char*> keys, const std::string& place)
 {
-    for (const auto& [key, _] : object)
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* known) { return key == known; }))
-            throw Base::FormatError("app.json: unknown member " + place + std::string(key));
+    for (const auto& member : object)
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* known) { return member.key() == known; }))
+            throw Base::FormatError("app.json: unknown member " + place + std::string(member.key()));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ std::optional<std::int64_t> TryParseInt64(std::string_view text);
 ///   escaped literals and up to three ";" sections for positive, negative and zero.
 /// Halves round away from zero, on the shortest decimal form of a double, and no result is "-0". NaN and the
 /// infinities keep their names. A format that cannot be read, or a value that is no number, raises `FormatError`.
-std::string FormatNumber(const Value& number, std::string_view format, const NumberSymbols& symbols = {});
+std::string FormatNumber(const Value& value, std::string_view format, const NumberSymbols& symbols = {});
 
 /// One argument as a placeholder shows it: with a format, numbers by `FormatNumber`, dates by `FormatDate` and spans
 /// by `FormatSpan`; everything else, and everything without a format, by `Value::ToString()`.

@@ -3,9 +3,11 @@
 #include "base/DateTime.h"
 #include "base/Errors.h"
 #include "base/Object.h"
+#include "base/TypeTraits.h"
 
 #include <boost/json/value.hpp>
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -188,24 +190,6 @@ private:
     Storage m_storage;
 };
 
-namespace Detail
-{
-template <class T>
-struct IsOptional : std::false_type
-{};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type
-{};
-template <class T>
-struct IsSharedPointer : std::false_type
-{};
-template <class T>
-struct IsSharedPointer<std::shared_ptr<T>> : std::true_type
-{};
-template <class T>
-concept Number = std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
-} // namespace Detail
-
 template <class T>
 bool Value::Is() const noexcept
 {
@@ -296,7 +280,7 @@ std::optional<T> ConvertNumber(Source value) noexcept
     {
         if constexpr (sizeof(T) < sizeof(Source))
         {
-            if (value == value &&
+            if (!std::isnan(value) &&
                 (value > Source(std::numeric_limits<T>::max()) || value < Source(std::numeric_limits<T>::lowest())) &&
                 value != Source(std::numeric_limits<Source>::infinity()) &&
                 value != -Source(std::numeric_limits<Source>::infinity()))

@@ -583,7 +583,7 @@ PlayFabBackEnd::Account* PlayFabBackEnd::AccountOf(std::optional<std::string> Ac
 
 std::string PlayFabBackEnd::NewTicket(const std::string& playFabId)
 {
-    const auto ticket = playFabId + "-" + fmt::format("{:016X}{:016X}", m_random(), m_random());
+    auto ticket = playFabId + "-" + fmt::format("{:016X}{:016X}", m_random(), m_random());
     m_sessions[ticket] = {playFabId, std::nullopt};
     return ticket;
 }

@@ -101,17 +101,25 @@ std::optional<std::string> PlayFabBackEnd::AccountOfGameCenterId(const std::stri
 void PlayFabBackEnd::SetPlayerData(const std::string& playFabId, const std::string& key, std::string value)
 {
     const std::lock_guard guard(m_lock);
+    // Ids are unique: the value goes to one account at most.
     for (auto& account : m_accounts)
         if (account.playFabId == playFabId)
+        {
             account.data[key] = std::move(value);
+            return;
+        }
 }
 
 void PlayFabBackEnd::SetReadOnlyData(const std::string& playFabId, const std::string& key, std::string value)
 {
     const std::lock_guard guard(m_lock);
+    // Ids are unique: the value goes to one account at most.
     for (auto& account : m_accounts)
         if (account.playFabId == playFabId)
+        {
             account.readOnlyData[key] = std::move(value);
+            return;
+        }
 }
 
 std::size_t PlayFabBackEnd::AccountCount() const

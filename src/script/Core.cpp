@@ -111,7 +111,7 @@ void ThrowLuaError(lua_State* L, int handler)
 {
     std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
     lua_settop(L, handler - 1);
-    throw LuaError(std::move(message));
+    throw LuaError(message);
 }
 
 #ifndef NDEBUG

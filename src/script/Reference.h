@@ -176,7 +176,7 @@ inline constexpr bool canHoldNone<Function> = true;
 template <>
 inline constexpr bool canHoldNone<Table> = true;
 template <class R, class... A>
-constexpr bool canHoldNone<std::function<R(A...)>> = true;
+inline constexpr bool canHoldNone<std::function<R(A...)>> = true;
 
 Function CheckFunction(lua_State* L, int index);
 Table CheckTable(lua_State* L, int index);

@@ -119,10 +119,10 @@ template <class T>
 constexpr bool canHoldNone = std::is_pointer_v<T>;
 
 template <class T>
-constexpr bool canHoldNone<std::optional<T>> = true;
+inline constexpr bool canHoldNone<std::optional<T>> = true;
 
 template <class T>
-constexpr bool canHoldNone<std::shared_ptr<T>> = true;
+inline constexpr bool canHoldNone<std::shared_ptr<T>> = true;
 
 // A full specialisation is a variable of its own: `inline`, or every file that includes this defines it.
 template <>

@@ -32,7 +32,8 @@ int RunLoader(lua_State* L)
         lua_pushfstring(L, "\n\tno module '%s' from the host's loader", name.c_str());
         return 1;
     }
-    if (luaL_loadbuffer(L, chunk->data(), chunk->size(), ("@" + name).c_str()) != 0)
+    const std::string& text = *chunk;
+    if (luaL_loadbuffer(L, text.data(), text.size(), ("@" + name).c_str()) != 0)
         Detail::Raise(L, "error loading module '" + name + "': " + lua_tostring(L, -1));
     return 1;
 }
@@ -116,7 +117,7 @@ void State::Load(Detail::Core& core, std::string_view chunk, std::string_view ch
     {
         std::string message = lua_tostring(L, -1);
         lua_pop(L, 1);
-        throw LuaError(std::move(message));
+        throw LuaError(message);
     }
 }
 

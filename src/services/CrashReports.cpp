@@ -21,7 +21,7 @@ void Crashes::ReportCrash(const std::string& message)
     boost::json::object attachments;
     if (s_attachmentsCallback && GetErrorAttachments)
         for (auto& attachment : GetErrorAttachments(ErrorReport{message}))
-            attachments[attachment.fileName] = std::move(attachment.text);
+            attachments[attachment.fileName] = attachment.text;
     RecordCall("crashes", "Crash", {message, boost::json::value(std::move(attachments))});
 }
 

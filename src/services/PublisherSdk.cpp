@@ -49,9 +49,9 @@ private:
 void RegisterAndroidStandIns()
 {
     // One SDK singleton and one player class for the process, as on a device.
-    const auto sdk = std::make_shared<RecordingObject>("publisher");
+    auto sdk = std::make_shared<RecordingObject>("publisher");
     Runtime::Android::RegisterClass(PUBLISHER_SDK_CLASS, [sdk](const Base::ValueList&) { return sdk; });
-    const auto player = std::make_shared<PlayerClass>();
+    auto player = std::make_shared<PlayerClass>();
     Runtime::Android::RegisterClass(PLAYER_CLASS, [player](const Base::ValueList&) { return player; });
 }
 

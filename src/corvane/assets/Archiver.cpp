@@ -236,11 +236,11 @@ Runtime::Routine Archiver::DownloadNextFile()
 
 void Archiver::FinishDownload(const std::string& fileName, ArchiveSource source, const std::string& targetDirectory)
 {
-    ThreadManager::RunAsync(
-        [self = Self(), threads = Threads(), fileName, source = std::move(source), targetDirectory]() mutable {
-            ExtractZip(std::move(self), std::move(threads), std::move(fileName), std::move(source),
-                       std::move(targetDirectory));
-        });
+    ThreadManager::RunAsync([self = Self(), threads = Threads(), fileName = fileName, source = std::move(source),
+                             targetDirectory = targetDirectory]() mutable {
+        ExtractZip(std::move(self), std::move(threads), std::move(fileName), std::move(source),
+                   std::move(targetDirectory));
+    });
 }
 
 void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<ThreadManager> threads, std::string fileName,

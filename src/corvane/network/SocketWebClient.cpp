@@ -258,7 +258,7 @@ private:
     {
         m_resolver.async_resolve(
             address.host, address.port,
-            [self = shared_from_this(), &stream, address,
+            [self = shared_from_this(), &stream, address = address,
              done = std::move(done)](beast::error_code error, const tcp::resolver::results_type& results) mutable {
                 if (error)
                     return done(error.message());

@@ -46,7 +46,7 @@ std::shared_ptr<Runtime::SceneObject> ObjectManager::CreateMainCamera()
         return existing;
     }
     const auto parent = CreateWorldSceneObject("MainCameraParent", true);
-    const auto camera = CreateWorldSceneObject("MainCamera", true);
+    auto camera = CreateWorldSceneObject("MainCamera", true);
     camera->SetParent(parent.get());
     camera->SetTag("MainCamera");
     camera->SetLayer(1);

@@ -56,7 +56,7 @@ public:
     std::optional<float> GetFloat(std::string_view parameter) const;
 
 private:
-    void Read(const boost::json::value& group, const std::string& parentPath);
+    void Read(const boost::json::value& value, const std::string& parentPath);
     AudioMixerGroup* Exposing(std::string_view parameter) const;
 
     std::vector<std::shared_ptr<AudioMixerGroup>> m_groups;

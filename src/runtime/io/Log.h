@@ -34,7 +34,7 @@ public:
 
     /// Stops or resumes writing to standard output; the event is raised either way. Tests use it to keep their output
     /// readable.
-    static void SetEcho(bool echo);
+    static void SetEcho(bool on);
 };
 
 } // namespace Runtime

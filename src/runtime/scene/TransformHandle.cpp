@@ -154,8 +154,9 @@ glm::quat TransformHandle::FromEuler(const glm::vec3& degrees)
            glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
 }
 
-glm::vec3 TransformHandle::ToEuler(const glm::quat& q)
+glm::vec3 TransformHandle::ToEuler(const glm::quat& rotation)
 {
+    const glm::quat& q = rotation;
     // The inverse of y * x * z, read from the rotation matrix: sin x is -m12, and m02 and m22 carry cos x with y, m10
     // and m11 cos x with z. Taking x from atan2 keeps it exact near the poles, where asin loses its digits.
     const float m12 = 2.0f * (q.y * q.z - q.w * q.x);

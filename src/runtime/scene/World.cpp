@@ -226,6 +226,19 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
 
 void World::FlushDestroyed()
 {
+    // A component goes the same way alone or with its object: disabled, then destroyed, each hook once.
+    const auto endHooks = [](Component& component) {
+        if (component.m_onEnableCalled)
+        {
+            component.m_onEnableCalled = false;
+            Guarded("OnDisable", component, [&] { component.OnDisable(); });
+        }
+        if (component.m_awake)
+        {
+            component.m_awake = false;
+            Guarded("OnDestroy", component, [&] { component.OnDestroy(); });
+        }
+    };
     while (!m_destroyed.empty())
     {
         auto batch = std::exchange(m_destroyed, {});
@@ -248,16 +261,7 @@ void World::FlushDestroyed()
                     for (const auto& component : std::vector((*it)->m_components))
                     {
                         MarkDestroyed(*component);
-                        if (component->m_onEnableCalled)
-                        {
-                            component->m_onEnableCalled = false;
-                            Guarded("OnDisable", *component, [&] { component->OnDisable(); });
-                        }
-                        if (component->m_awake)
-                        {
-                            component->m_awake = false;
-                            Guarded("OnDestroy", *component, [&] { component->OnDestroy(); });
-                        }
+                        endHooks(*component);
                     }
                 for (auto* each : order)
                     each->MarkDead();
@@ -271,16 +275,7 @@ void World::FlushDestroyed()
             }
             else if (auto* component = dynamic_cast<Component*>(subject.get()))
             {
-                if (component->m_onEnableCalled)
-                {
-                    component->m_onEnableCalled = false;
-                    Guarded("OnDisable", *component, [&] { component->OnDisable(); });
-                }
-                if (component->m_awake)
-                {
-                    component->m_awake = false;
-                    Guarded("OnDestroy", *component, [&] { component->OnDestroy(); });
-                }
+                endHooks(*component);
                 if (component->m_owner)
                     component->m_owner->Detach(*component);
             }
@@ -296,7 +291,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine)
 {
     auto run = std::make_shared<RoutineRun>(std::static_pointer_cast<Component>(Base::Share(owner)), std::move(routine),
                                             m_clock);
-    const RoutineHandle handle = run;
+    RoutineHandle handle = run;
     const bool goesOn =
         run->Step([&](std::exception_ptr error) { Guarded("routine", owner, [&] { std::rethrow_exception(error); }); });
     if (goesOn)

@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/Errors.h"
+#include "base/TypeTraits.h"
 
 #include <boost/describe/enum_from_string.hpp>
 #include <boost/describe/enum_to_string.hpp>
@@ -44,18 +45,8 @@ std::string DateText(Base::DateTime date);
 std::string SpanText(Base::TimeSpan span);
 std::string EnumeratorName(std::string_view described);
 
-template <class T>
-struct IsVector : std::false_type
-{};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type
-{};
-template <class T>
-struct IsOptional : std::false_type
-{};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type
-{};
+using Base::Detail::IsOptional;
+using Base::Detail::IsVector;
 
 template <class Vector>
 Vector VectorFromJson(const boost::json::value& json)

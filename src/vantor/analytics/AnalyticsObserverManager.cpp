@@ -169,7 +169,7 @@ std::string AnalyticsObserverManager::ReleaseSchemeUnmodified() const
 
 std::string AnalyticsObserverManager::ReleaseScheme() const
 {
-    const auto scheme = ReleaseSchemeUnmodified();
+    auto scheme = ReleaseSchemeUnmodified();
     if (CurrentPlatform() == Runtime::PlatformKind::Editor)
         return scheme + "_editor";
     if (KnownDeviceSystem::exists())

@@ -48,7 +48,7 @@ std::string DeviceIdAuthenticator::GetFallbackDeviceID() const
     const std::string key(FALLBACK_DEVICE_ID_PLAYERPREF_KEY);
     if (auto stored = preferences.GetString(key); !stored.empty())
         return stored;
-    const auto id = Identity::CreateID(IdType::randomGUID);
+    auto id = Identity::CreateID(IdType::randomGUID);
     preferences.SetString(key, id);
     preferences.Save();
     return id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Object.h"
+#include "base/TypeTraits.h"
 #include "base/Value.h"
 #include "vantor/messaging/HashedString.h"
 
@@ -21,18 +22,11 @@ namespace Vantor
 namespace Detail
 {
 
-template <class T>
-struct IsOptional : std::false_type
-{};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type
-{};
+using Base::Detail::IsOptional;
+using Base::Detail::Number;
 
 template <class T>
 concept DescribedEnum = std::is_enum_v<T> && boost::describe::has_describe_enumerators<T>::value;
-
-template <class T>
-concept Number = std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
 
 struct ParsedInteger
 {

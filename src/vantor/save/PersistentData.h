@@ -61,7 +61,7 @@ public:
     template <class T>
     void SaveObjectWithTypeInfo(const HashedString& key, const T& value)
     {
-        if constexpr (Detail::IsSharedPtr<T>::value || Runtime::Detail::IsOptional<T>::value)
+        if constexpr (Detail::IsSharedPointer<T>::value || Runtime::Detail::IsOptional<T>::value)
             if (!value)
             {
                 Set(key, Base::Value());
@@ -141,8 +141,8 @@ private:
 
     template <class T>
     static constexpr bool readsFromTree =
-        boost::describe::has_describe_members<T>::value || Detail::IsStdVector<T>::value || Detail::JsonMap<T> ||
-        Detail::IsSharedPtr<T>::value || std::is_same_v<T, SmartDictionary>;
+        boost::describe::has_describe_members<T>::value || Detail::IsVector<T>::value || Detail::JsonMap<T> ||
+        Detail::IsSharedPointer<T>::value || std::is_same_v<T, SmartDictionary>;
 
     template <class T>
     static std::optional<T> Convert(const Base::Value& value)
@@ -207,7 +207,7 @@ private:
             }
             else if constexpr (std::is_same_v<T, bool> || Detail::Number<T>)
                 return Detail::StandardConversion<T>(value);
-            else if constexpr (Detail::IsSharedPtr<T>::value || std::is_same_v<T, Base::ValueList>)
+            else if constexpr (Detail::IsSharedPointer<T>::value || std::is_same_v<T, Base::ValueList>)
                 return value.TryAs<T>();
             else
                 return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
+#include "base/TypeTraits.h"
 #include "base/Value.h"
 #include "runtime/types/JsonFields.h"
 #include "vantor/messaging/HashedString.h"
@@ -26,18 +27,9 @@ namespace Vantor
 namespace Detail
 {
 
-template <class T>
-struct IsStdVector : std::false_type
-{};
-template <class T, class A>
-struct IsStdVector<std::vector<T, A>> : std::true_type
-{};
-template <class T>
-struct IsSharedPtr : std::false_type
-{};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type
-{};
+using Base::Detail::IsSharedPointer;
+using Base::Detail::IsVector;
+
 template <class T>
 concept JsonMap = requires
 {
@@ -139,7 +131,7 @@ boost::json::value JsonConvert::ToJson(const T& value, bool typeNames)
         return boost::json::value(static_cast<std::underlying_type_t<T>>(value));
     else if constexpr (Runtime::Detail::IsOptional<T>::value)
         return value ? ToJson(*value, typeNames) : boost::json::value(nullptr);
-    else if constexpr (Detail::IsStdVector<T>::value)
+    else if constexpr (Detail::IsVector<T>::value)
     {
         boost::json::array array;
         for (const auto& item : value)
@@ -165,7 +157,7 @@ boost::json::value JsonConvert::ToJson(const T& value, bool typeNames)
         }
         return object;
     }
-    else if constexpr (Detail::IsSharedPtr<T>::value)
+    else if constexpr (Detail::IsSharedPointer<T>::value)
     {
         using Element = typename T::element_type;
         if (!value)
@@ -251,7 +243,7 @@ T JsonConvert::FromJson(const boost::json::value& json)
             return std::nullopt;
         return FromJson<typename T::value_type>(json);
     }
-    else if constexpr (Detail::IsStdVector<T>::value)
+    else if constexpr (Detail::IsVector<T>::value)
     {
         const auto* array = json.if_array();
         if (!array)
@@ -282,7 +274,7 @@ T JsonConvert::FromJson(const boost::json::value& json)
             result.insert_or_assign(typename T::key_type(std::string(key)), FromJson<typename T::mapped_type>(item));
         return result;
     }
-    else if constexpr (Detail::IsSharedPtr<T>::value)
+    else if constexpr (Detail::IsSharedPointer<T>::value)
     {
         using Element = typename T::element_type;
         if (json.is_null())

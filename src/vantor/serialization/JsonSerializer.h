@@ -31,7 +31,7 @@ public:
     static T DeserializeObject(std::string_view json)
     {
         const auto tree = Parse(json);
-        if constexpr (Detail::IsStdVector<T>::value)
+        if constexpr (Detail::IsVector<T>::value)
         {
             if (!tree.is_array())
                 throw JsonSerializationException("The text holds no JSON array");

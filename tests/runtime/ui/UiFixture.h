@@ -7,6 +7,7 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "support/Paths.h"
+#include "support/UiRects.h"
 
 #include <gtest/gtest.h>
 
@@ -37,27 +38,12 @@ protected:
         application.reset();
     }
 
-    struct Placement
-    {
-        glm::vec2 anchorMin{0.5f};
-        glm::vec2 anchorMax{0.5f};
-        glm::vec2 pivot{0.5f};
-        glm::vec2 anchoredPosition{0.0f};
-        glm::vec2 sizeDelta{100.0f};
-    };
+    using Placement = Testing::RectPlacement;
 
     std::shared_ptr<Runtime::RectTransform> Rect(const std::string& name, Runtime::SceneObject& parent,
                                                  const Placement& placement)
     {
-        auto object = application->GetWorld().CreateObject(name);
-        object->SetParent(&parent);
-        auto rect = object->AddComponent<Runtime::RectTransform>();
-        rect->SetAnchorMin(placement.anchorMin);
-        rect->SetAnchorMax(placement.anchorMax);
-        rect->SetPivot(placement.pivot);
-        rect->SetSizeDelta(placement.sizeDelta);
-        rect->SetAnchoredPosition(placement.anchoredPosition);
-        return rect;
+        return Testing::MakeRect(application->GetWorld(), name, parent, placement);
     }
 
     TemporaryFolder folder;

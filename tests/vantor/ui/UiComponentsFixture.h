@@ -3,6 +3,7 @@
 #include "runtime/scene/SceneObject.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
+#include "support/UiRects.h"
 #include "vantor/assets/SystemFixture.h"
 
 namespace VantorTesting
@@ -19,27 +20,12 @@ protected:
         canvas = canvasObject->AddComponent<Runtime::Canvas>();
     }
 
-    struct Placement
-    {
-        glm::vec2 anchorMin{0.5f};
-        glm::vec2 anchorMax{0.5f};
-        glm::vec2 pivot{0.5f};
-        glm::vec2 anchoredPosition{0.0f};
-        glm::vec2 sizeDelta{100.0f};
-    };
+    using Placement = Testing::RectPlacement;
 
     std::shared_ptr<Runtime::RectTransform> Rect(const std::string& name, Runtime::SceneObject& parent,
                                                  const Placement& placement)
     {
-        auto object = World().CreateObject(name);
-        object->SetParent(&parent);
-        auto rect = object->AddComponent<Runtime::RectTransform>();
-        rect->SetAnchorMin(placement.anchorMin);
-        rect->SetAnchorMax(placement.anchorMax);
-        rect->SetPivot(placement.pivot);
-        rect->SetSizeDelta(placement.sizeDelta);
-        rect->SetAnchoredPosition(placement.anchoredPosition);
-        return rect;
+        return Testing::MakeRect(World(), name, parent, placement);
     }
 
     std::shared_ptr<Runtime::RectTransform> Rect(const std::string& name, Runtime::SceneObject& parent)
