@@ -1,6 +1,7 @@
 #include "corvane/update/ResourceList.h"
 
 #include "base/Files.h"
+#include "base/Text.h"
 
 #include <filesystem>
 #include <optional>
@@ -76,6 +77,13 @@ void ResourceList::Append(const std::string& path, const FileAssetInfo& entry)
 void ResourceList::SaveResVersion(const std::string& path, int resVersion, std::string_view address)
 {
     Base::WriteFileAtomically(path, std::to_string(resVersion) + "|" + std::string(address));
+}
+
+std::string ResourceList::ResVersionAddress(std::string_view text)
+{
+    // A record without '|' names no address; keeping an old one would send the next run to the wrong server.
+    const auto parts = Base::Split(Base::Trim(text), '|');
+    return parts.size() > 1 ? std::string(parts[1]) : std::string();
 }
 
 } // namespace CorvaneEngine

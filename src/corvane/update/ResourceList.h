@@ -49,6 +49,9 @@ public:
 
     /// "res_version.txt": the resource version, '|' and the resource server's address, no line end.
     static void SaveResVersion(const std::string& path, int resVersion, std::string_view address);
+    /// The address in the text of "res_version.txt": what lies between the first '|' of the trimmed text and the
+    /// next; empty for a text without '|'.
+    static std::string ResVersionAddress(std::string_view text);
 };
 
 } // namespace CorvaneEngine

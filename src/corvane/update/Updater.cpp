@@ -102,10 +102,7 @@ void Updater::Init()
     std::error_code error;
     if (!std::filesystem::is_regular_file(local_version_path, error))
         return;
-    const std::string text = Base::ReadFile(local_version_path);
-    // A record without '|' names no address; keeping an old one would send the next run to the wrong server.
-    const auto parts = Base::Split(Base::Trim(text), '|');
-    server_res_url = parts.size() > 1 ? std::string(parts[1]) : std::string();
+    server_res_url = ResourceList::ResVersionAddress(Base::ReadFile(local_version_path));
 }
 
 void Updater::SaveVersionFile()
@@ -172,31 +169,38 @@ Runtime::Routine Updater::IECheckResVersionCode(OnUpdateEventHandler handler)
     QueueResult(handler, result.first, std::move(result.second));
 }
 
-std::pair<Updater::UPDATE_TYPE, std::string> Updater::TakeVersionReply(const std::string& body, bool& listNeeded,
-                                                                       int& serverVersion)
+Updater::VersionReply Updater::ReadVersionReply(std::string_view body)
 {
     const auto parts = Base::Split(Base::Trim(body), '|');
     if (parts.size() < 3)
-    {
-        Debugger::LogError(FORMAT_ERROR_LOG);
-        return {UPDATE_TYPE::CHECK_SERVER_VERSION_ERROR, FORMAT_ERROR_TEXT};
-    }
+        return {};
     // Exactly four parts are the server's way of asking for a new package.
     if (parts.size() == 4)
-    {
-        Debugger::LogDebug("下载apk {0}", {std::string(parts[3])});
-        return {UPDATE_TYPE::NEED_UPDATE_APK, std::string(parts[3])};
-    }
+        return {VersionReply::Kind::NewPackage, 0, 0, std::string(parts[3])};
     const auto version = Decimal(parts[0]);
     const auto major = Decimal(parts[1]);
     if (!version || !major)
+        return {};
+    return {VersionReply::Kind::Resources, *version, *major, std::string(parts[2])};
+}
+
+std::pair<Updater::UPDATE_TYPE, std::string> Updater::TakeVersionReply(const std::string& body, bool& listNeeded,
+                                                                       int& serverVersion)
+{
+    auto reply = ReadVersionReply(body);
+    if (reply.kind == VersionReply::Kind::Malformed)
     {
         Debugger::LogError(FORMAT_ERROR_LOG);
         return {UPDATE_TYPE::CHECK_SERVER_VERSION_ERROR, FORMAT_ERROR_TEXT};
     }
-    Version::SetProperty(Version::FIELD_NAME::APPLICATION_MAJOR, *major);
-    server_res_url = std::string(parts[2]);
-    serverVersion = *version;
+    if (reply.kind == VersionReply::Kind::NewPackage)
+    {
+        Debugger::LogDebug("下载apk {0}", {reply.address});
+        return {UPDATE_TYPE::NEED_UPDATE_APK, std::move(reply.address)};
+    }
+    Version::SetProperty(Version::FIELD_NAME::APPLICATION_MAJOR, reply.major);
+    server_res_url = std::move(reply.address);
+    serverVersion = reply.resVersion;
     if (serverVersion > local_res_version)
     {
         listNeeded = true;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,30 @@ public:
     static std::shared_ptr<Updater> Instance();
     /// Forgets the instance; a download run under way goes on.
     static void Destroy();
+
+    /// The version server's reply, read without acting on it.
+    struct VersionReply
+    {
+        enum class Kind
+        {
+            /// Fewer than three parts, or a version or version number that is no decimal number.
+            Malformed,
+            /// Exactly four parts: a new application package is needed.
+            NewPackage,
+            /// Three parts, or five and more: the resource version that the server publishes.
+            Resources,
+        };
+        Kind kind = Kind::Malformed;
+        /// For `Resources`: the server's resource version and the application's version number.
+        int resVersion = 0;
+        int major = 0;
+        /// The resource server's address for `Resources`, the package's for `NewPackage`.
+        std::string address;
+
+        bool operator==(const VersionReply&) const = default;
+    };
+    /// The body trimmed and split at '|'.
+    static VersionReply ReadVersionReply(std::string_view body);
 
     /// Loads the local state from the version record and "res_version.txt". Must come before anything that saves.
     void Init();

@@ -1,0 +1,102 @@
+// Support profiles from the back end: the XML text kept in the player's data. A profile that reads must answer the
+// save system's property and every giver's actions, and must write back every action element it holds, as a text
+// that reads as a profile that writes the same text again; consuming an action leaves one fewer. Writing drops each
+// U+FEFF, so the input goes without them.
+
+#include "vantor/support/SupportProfile.h"
+
+#include "FuzzSupport.h"
+#include "runtime/types/RuntimeTypes.h"
+#include "vantor/VantorMoreTypes.h"
+#include "vantor/VantorTypes.h"
+#include "vantor/save/IPersistentDataResolver.h"
+#include "vantor/support/SupportActions.h"
+
+#include <cstdlib>
+
+using namespace Vantor;
+
+namespace
+{
+
+/// Every kind of action that a giver asks for; the first one found, for the caller to consume.
+std::shared_ptr<ISupportAction> ReadActions(SupportProfile& profile)
+{
+    std::shared_ptr<ISupportAction> first;
+    const auto keep = [&first](const auto& actions) {
+        if (!first && !actions.empty())
+            first = actions.front();
+    };
+    keep(profile.GetActions<GiveAwardablesAction>(GiveAwardablesAction::TAG));
+    keep(profile.GetActions<GivePurchasableAction>(GivePurchasableAction::TAG));
+    keep(profile.GetActions<MailLetterAction>(MailLetterAction::TAG));
+    keep(profile.GetActions<MessageAction>(MessageAction::TAG));
+    return first;
+}
+
+/// The elements in the action lists of the text's profile.
+std::size_t ActionElements(std::string_view xml)
+{
+    pugi::xml_document document;
+    document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
+    for (const auto& root : document.children())
+    {
+        if (root.type() != pugi::node_element || !XmlSerializer::NameEquals(root, SupportProfile::TAG))
+            continue;
+        std::size_t count = 0;
+        for (const auto& list : root.children())
+            if (list.type() == pugi::node_element && XmlSerializer::NameEquals(list, SupportProfile::TAG_ACTIONS))
+                for (const auto& action : list.children())
+                    count += action.type() == pugi::node_element ? 1 : 0;
+        return count;
+    }
+    return 0;
+}
+
+std::string Write(const SupportProfile& profile)
+{
+    return XmlSerializer::SerializeObject(profile, true, false);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Fuzz::QuietLog();
+    Runtime::RegisterTypes();
+    Vantor::RegisterTypes();
+    Vantor::RegisterMoreTypes();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string input(Fuzz::Bytes(data, size));
+    static constexpr std::string_view bom = "\xEF\xBB\xBF";
+    for (auto at = input.find(bom); at != std::string::npos; at = input.find(bom, at))
+        input.erase(at, bom.size());
+    const auto profile = SupportProfile::DeserializeXml(input);
+    if (!profile || profile->isMalformed())
+        return 0;
+    profile->GetProperty<SaveBehaviour>(HashedString("saveBehaviour"), SaveBehaviour::default_);
+    const auto action = ReadActions(*profile);
+
+    const auto text = Write(*profile);
+    const auto again = SupportProfile::DeserializeXml(text);
+    if (!again || again->isMalformed() || ActionElements(text) != ActionElements(input) ||
+        again->actionCount() != profile->actionCount())
+        std::abort();
+    ReadActions(*again);
+    if (Write(*again) != text)
+        std::abort();
+
+    if (action)
+    {
+        const auto count = profile->actionCount();
+        if (!profile->ConsumeAction(*action) || profile->actionCount() != count - 1 || !profile->isDirty() ||
+            profile->ConsumeAction(*action))
+            std::abort();
+        Write(*profile);
+    }
+    return 0;
+}
