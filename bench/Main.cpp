@@ -1,4 +1,5 @@
-// Runs every benchmark, each figure and its floor in turns, and prints the figures at the end.
+// Runs every benchmark, each figure and its floor in turns, and reports the figures at the end. The status is non-zero
+// only when a benchmark failed or the figures could not be written; a figure that misses is the table's to say.
 
 #include "Figures.h"
 
@@ -26,19 +27,45 @@ std::vector<std::function<void(const Medians&)>>& AllNotes()
     return notes;
 }
 
-// Keeps the median time of each benchmark (or its only time, without repetitions).
+const char* UnitName(benchmark::TimeUnit unit)
+{
+    switch (unit)
+    {
+    case benchmark::kSecond:
+        return "s";
+    case benchmark::kMillisecond:
+        return "ms";
+    case benchmark::kMicrosecond:
+        return "us";
+    case benchmark::kNanosecond:
+        break;
+    }
+    return "ns";
+}
+
+// Keeps the median time of each benchmark (or its only time, without repetitions), its unit, and those that failed.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        {
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred)
+                failed.push_back(name);
+            else if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            {
+                medians[name] = run.GetAdjustedRealTime();
+                units[name] = run.time_unit;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     Medians medians;
+    std::map<std::string, benchmark::TimeUnit> units;
+    std::vector<std::string> failed;
 };
 
 } // namespace
@@ -57,6 +84,7 @@ Note::Note(std::function<void(const Medians&)> print)
 
 int main(int argc, char** argv)
 {
+    const std::string figuresFile = Bench::TakeFiguresFlag(argc, argv);
     // A figure and its floor run in turns, several times each, and each is taken at its median: on a shared machine a
     // single run of either can be off by half.
     std::vector<char*> arguments{argv[0]};
@@ -71,19 +99,29 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& medians = reporter.medians;
 
-    // The times are in each benchmark's own unit: nanoseconds unless it says otherwise.
-    fmt::print("\n{:<56} {:>12} {:>12} {:>8} {:>8}\n", "figure (median)", "time", "floor", "ratio", "target");
+    // Both times of a figure in the unit of its own benchmark.
+    std::vector<Bench::Row> rows;
     for (const auto& figure : Bench::AllFigures())
     {
         const auto measured = medians.find(figure.measured);
         const auto floor = medians.find(figure.floor);
         if (measured == medians.end() || floor == medians.end())
             continue;
-        const double ratio = measured->second / floor->second;
-        fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.2f}x {:>7.1f}x {}\n", figure.name, measured->second, floor->second,
-                   ratio, figure.target, ratio <= figure.target ? "ok" : "OVER");
+        const auto unit = reporter.units[figure.measured];
+        const double scale =
+            benchmark::GetTimeUnitMultiplier(unit) / benchmark::GetTimeUnitMultiplier(reporter.units[figure.floor]);
+        rows.push_back({figure.name, measured->second, floor->second * scale, Bench::UnitName(unit),
+                        Bench::Held::RatioAtMost, figure.target});
     }
     for (const auto& note : Bench::AllNotes())
         note(medians);
+    rows.insert(rows.end(), Bench::Recorded().begin(), Bench::Recorded().end());
+    const bool written = Bench::Report(rows, figuresFile);
     benchmark::Shutdown();
+
+    if (!written)
+        fmt::print(stderr, "The figures could not be written to {}\n", figuresFile);
+    for (const auto& name : reporter.failed)
+        fmt::print(stderr, "The benchmark {} failed\n", name);
+    return written && reporter.failed.empty() ? 0 : 1;
 }

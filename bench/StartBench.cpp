@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -107,8 +106,8 @@ const Bench::Figures figures{
 
 const Bench::Note memory([](const Bench::Medians&) {
     if (peakKiB > 0)
-        fmt::print("{:<56} {:>12.1f} MiB at most, for a later start (target under 32 MiB)\n", "later start memory",
-                   peakKiB / 1024.0);
+        Bench::Record({"a later start: peak memory", static_cast<double>(peakKiB) / 1024, std::nullopt, "MiB",
+                       Bench::Held::Under, 32});
 });
 
 } // namespace

@@ -65,6 +65,7 @@ std::shared_ptr<SceneObject> World::TakeRoot(const SceneObject& object)
 void World::Register(const std::shared_ptr<Component>& component)
 {
     m_components.push_back(component);
+    ++m_unstarted;
 }
 
 SceneObject* World::Find(std::string_view name) const
@@ -135,6 +136,9 @@ void World::MarkDestroyed(Component& component)
         return;
     component.m_destroyed = true;
     component.MarkDead();
+    if (!component.m_started)
+        --m_unstarted;
+    m_componentsDied = true;
     StopRoutines(component);
 }
 
@@ -156,14 +160,16 @@ void World::ForEachActive(Visit visit)
 
 void World::StartPending()
 {
-    // A component created by another's `Start` starts in the same frame.
-    for (bool started = true; started;)
+    // A component created by another's `Start` starts in the same frame. Once every living component has started,
+    // there is nothing to walk.
+    for (bool started = true; started && m_unstarted > 0;)
     {
         started = false;
         ForEachActive([&](Component& component) {
             if (component.m_started)
                 return;
             component.m_started = started = true;
+            --m_unstarted;
             Guarded("Start", component, [&] { component.Start(); });
         });
     }
@@ -222,6 +228,7 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
     }
     m_routines.clear();
     m_components.clear();
+    m_unstarted = 0;
 }
 
 void World::FlushDestroyed()
@@ -286,6 +293,9 @@ void World::FlushDestroyed()
             }
         }
     }
+    // Only a destruction makes a component of the list dead.
+    if (!std::exchange(m_componentsDied, false))
+        return;
     std::erase_if(m_components, [](auto& weak) {
         const auto component = weak.lock();
         return !component || !component->IsAlive();
@@ -326,7 +336,17 @@ void World::StepRoutines(bool endOfFrame)
     const auto frame = m_clock.FrameCount();
     const double gameTime = m_clock.Time();
     const double realTime = m_clock.RealtimeSinceStartup();
-    for (const auto& run : std::vector(m_routines))
+    // Routines started during the walk wait for the next one. The outermost walk reuses one buffer, so that a frame
+    // with routines running allocates nothing; it lets go of them when the walk ends.
+    std::vector<std::shared_ptr<RoutineRun>> local;
+    auto& snapshot = m_routineWalkDepth == 0 ? m_routineWalk : local;
+    snapshot.assign(m_routines.begin(), m_routines.end());
+    ++m_routineWalkDepth;
+    const Base::ScopeExit leave([this, &snapshot] {
+        --m_routineWalkDepth;
+        snapshot.clear();
+    });
+    for (const auto& run : snapshot)
     {
         const auto owner = run->Owner().lock();
         if (!owner || !owner->IsAlive())
