@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Bench
@@ -27,20 +28,14 @@ std::vector<std::function<void(const Medians&)>>& AllNotes()
     return notes;
 }
 
-const char* UnitName(benchmark::TimeUnit unit)
+// A time in nanoseconds, in the largest unit that keeps it at one or more.
+std::pair<double, const char*> Readable(double nanoseconds)
 {
-    switch (unit)
-    {
-    case benchmark::kSecond:
-        return "s";
-    case benchmark::kMillisecond:
-        return "ms";
-    case benchmark::kMicrosecond:
-        return "us";
-    case benchmark::kNanosecond:
-        break;
-    }
-    return "ns";
+    constexpr std::pair<double, const char*> units[] = {{1e9, "s"}, {1e6, "ms"}, {1e3, "us"}};
+    for (const auto& [size, name] : units)
+        if (nanoseconds >= size)
+            return {size, name};
+    return {1, "ns"};
 }
 
 // Keeps the median time of each benchmark (or its only time, without repetitions), its unit, and those that failed.
@@ -99,19 +94,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& medians = reporter.medians;
 
-    // Both times of a figure in the unit of its own benchmark.
+    // Both times of a figure in one unit, whatever the units of their benchmarks.
     std::vector<Bench::Row> rows;
+    const auto Nanoseconds = [&](const std::string& name) {
+        return medians.at(name) * 1e9 / benchmark::GetTimeUnitMultiplier(reporter.units[name]);
+    };
     for (const auto& figure : Bench::AllFigures())
     {
-        const auto measured = medians.find(figure.measured);
-        const auto floor = medians.find(figure.floor);
-        if (measured == medians.end() || floor == medians.end())
+        if (!medians.contains(figure.measured) || !medians.contains(figure.floor))
             continue;
-        const auto unit = reporter.units[figure.measured];
-        const double scale =
-            benchmark::GetTimeUnitMultiplier(unit) / benchmark::GetTimeUnitMultiplier(reporter.units[figure.floor]);
-        rows.push_back({figure.name, measured->second, floor->second * scale, Bench::UnitName(unit),
-                        Bench::Held::RatioAtMost, figure.target});
+        const double measured = Nanoseconds(figure.measured);
+        const auto [size, unit] = Bench::Readable(measured);
+        rows.push_back({figure.name, measured / size, Nanoseconds(figure.floor) / size, unit, Bench::Held::RatioAtMost,
+                        figure.target});
     }
     for (const auto& note : Bench::AllNotes())
         note(medians);
