@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ std::vector<std::function<void(const Medians&)>>& AllNotes()
     return notes;
 }
 
-// A time in nanoseconds, in the largest unit that keeps it at one or more.
+// The largest unit that keeps a time in nanoseconds at one or more.
 std::pair<double, const char*> Readable(double nanoseconds)
 {
     constexpr std::pair<double, const char*> units[] = {{1e9, "s"}, {1e6, "ms"}, {1e3, "us"}};
@@ -104,9 +105,9 @@ int main(int argc, char** argv)
         if (!medians.contains(figure.measured) || !medians.contains(figure.floor))
             continue;
         const double measured = Nanoseconds(figure.measured);
-        const auto [size, unit] = Bench::Readable(measured);
-        rows.push_back({figure.name, measured / size, Nanoseconds(figure.floor) / size, unit, Bench::Held::RatioAtMost,
-                        figure.target});
+        const double floor = Nanoseconds(figure.floor);
+        const auto [size, unit] = Bench::Readable(std::min(measured, floor));
+        rows.push_back({figure.name, measured / size, floor / size, unit, Bench::Held::RatioAtMost, figure.target});
     }
     for (const auto& note : Bench::AllNotes())
         note(medians);

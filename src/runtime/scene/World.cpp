@@ -9,14 +9,12 @@
 namespace Runtime
 {
 
-World::World(Clock::SystemTime startup) : m_clock(startup), m_scenes(std::make_unique<Scenes>(*this)) {}
-
-World::~World()
+namespace
 {
-    Shutdown();
-}
 
-void World::Guarded(const char* where, const Base::Object& subject, const std::function<void()>& action)
+// What `World::Guarded` does, for the hooks that a frame calls on every component without wrapping each call.
+template <class Action>
+void Guard(const char* where, const Base::Object& subject, const Action& action)
 {
     try
     {
@@ -26,6 +24,20 @@ void World::Guarded(const char* where, const Base::Object& subject, const std::f
     {
         Log::Error(Base::ClassName(typeid(subject)) + "." + where + ": " + error.what());
     }
+}
+
+} // namespace
+
+World::World(Clock::SystemTime startup) : m_clock(startup), m_scenes(std::make_unique<Scenes>(*this)) {}
+
+World::~World()
+{
+    Shutdown();
+}
+
+void World::Guarded(const char* where, const Base::Object& subject, const std::function<void()>& action)
+{
+    Guard(where, subject, action);
 }
 
 std::shared_ptr<SceneObject> World::CreateObject(std::string name, SceneObject* parent)
@@ -170,7 +182,7 @@ void World::StartPending()
                 return;
             component.m_started = started = true;
             --m_unstarted;
-            Guarded("Start", component, [&] { component.Start(); });
+            Guard("Start", component, [&] { component.Start(); });
         });
     }
 }
@@ -181,7 +193,7 @@ void World::Update()
     StartPending();
     ForEachActive([&](Component& component) {
         if (component.m_started)
-            Guarded("Update", component, [&] { component.Update(); });
+            Guard("Update", component, [&] { component.Update(); });
     });
     StepRoutines(false);
 }
@@ -190,7 +202,7 @@ void World::LateUpdate()
 {
     ForEachActive([&](Component& component) {
         if (component.m_started)
-            Guarded("LateUpdate", component, [&] { component.LateUpdate(); });
+            Guard("LateUpdate", component, [&] { component.LateUpdate(); });
     });
     StepRoutines(true);
     FlushDestroyed();
