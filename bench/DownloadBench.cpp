@@ -13,7 +13,6 @@
 #include "support/Paths.h"
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -156,11 +155,9 @@ const Bench::Figures figures{
 };
 
 const Bench::Note memory([](const Bench::Medians& medians) {
-    if (!medians.contains("QueuedDownload256MiB"))
-        return;
-    const double growth = PeakGrowthMiB();
-    fmt::print("{:<56} {:>12.1f} MiB of peak memory added (target {:.0f}) {}\n", "queued 256 MiB download memory",
-               growth, memoryTarget, growth <= memoryTarget ? "ok" : "OVER");
+    if (medians.contains("QueuedDownload256MiB"))
+        Bench::Record({"queued 256 MiB download: peak memory added", PeakGrowthMiB(), std::nullopt, "MiB",
+                       Bench::Held::AtMost, memoryTarget});
 });
 
 } // namespace

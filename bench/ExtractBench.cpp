@@ -1,6 +1,7 @@
 // The first-run extraction of 2,000 files, 200 MiB, through the engine against its floor: the system's `unzip` on the
 // same archive, into the same file system, in the same run.
 
+#include "Figures.h"
 #include "base/Files.h"
 #include "base/Zip.h"
 #include "corvane/assets/Archiver.h"
@@ -14,10 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,18 @@ std::string WritePackage(const fs::path& root)
     Base::WriteFileAtomically((assets / "zipassets.txt").string(), "data.zip\n");
     archive.Save((assets / "data.zip").string());
     return (assets / "data.zip").string();
+}
+
+// Each repetition's time an extraction, in milliseconds, of the engine and of unzip: the figure takes the median of
+// each, as the other figures do.
+std::vector<double> engineMilliseconds;
+std::vector<double> unzipMilliseconds;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -140,6 +155,11 @@ void ExtractTwoThousandFiles(benchmark::State& state)
     application.reset();
     Runtime::Log::SetEcho(true);
     fs::remove_all(root);
+    if (!state.error_occurred())
+    {
+        engineMilliseconds.push_back(engineSeconds * 1000 / iterations);
+        unzipMilliseconds.push_back(unzipSeconds * 1000 / iterations);
+    }
     fmt::print("extraction of {} files, {:.0f} MiB: {:.0f} ms; unzip {:.0f} ms, ratio {:.2f}x, target 1.2x {}; "
                "unzip and a sync of its files {:.0f} ms, ratio {:.2f}x\n",
                fileCount, fileCount * fileSize / 1048576.0, engineSeconds * 1000 / iterations,
@@ -150,3 +170,12 @@ void ExtractTwoThousandFiles(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ExtractTwoThousandFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+const Bench::Note figure([](const Bench::Medians&) {
+    if (!engineMilliseconds.empty())
+        Bench::Record({"extraction of 2,000 files, 200 MiB, vs unzip", Median(engineMilliseconds),
+                       Median(unzipMilliseconds), "ms", Bench::Held::RatioAtMost, 1.2});
+});
+} // namespace

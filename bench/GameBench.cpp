@@ -11,7 +11,6 @@
 #include "runtime/io/Log.h"
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 #include <lua.hpp>
 
 #include <cstdlib>
@@ -59,8 +58,8 @@ const Bench::Figures figures{
 
 const Bench::Note allocations([](const Bench::Medians&) {
     if (allocationsPerFrame >= 0)
-        fmt::print("{:<56} {:>12.2f} heap allocations an idle frame (target 0)\n", "idle frame allocations",
-                   allocationsPerFrame);
+        Bench::Record(
+            {"an idle frame: heap allocations", allocationsPerFrame, std::nullopt, "", Bench::Held::AtMost, 0});
 });
 
 } // namespace

@@ -1,11 +1,14 @@
-// Runs every benchmark, each figure and its floor in turns, and prints the figures at the end.
+// Runs every benchmark, each figure and its floor in turns, and reports the figures at the end. The status is non-zero
+// only when a benchmark failed or the figures could not be written; a figure that misses is the table's to say.
 
 #include "Figures.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Bench
@@ -26,19 +29,39 @@ std::vector<std::function<void(const Medians&)>>& AllNotes()
     return notes;
 }
 
-// Keeps the median time of each benchmark (or its only time, without repetitions).
+// The largest unit that keeps a time in nanoseconds at one or more.
+std::pair<double, const char*> Readable(double nanoseconds)
+{
+    constexpr std::pair<double, const char*> units[] = {{1e9, "s"}, {1e6, "ms"}, {1e3, "us"}};
+    for (const auto& [size, name] : units)
+        if (nanoseconds >= size)
+            return {size, name};
+    return {1, "ns"};
+}
+
+// Keeps the median time of each benchmark (or its only time, without repetitions), its unit, and those that failed.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        {
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred)
+                failed.push_back(name);
+            else if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            {
+                medians[name] = run.GetAdjustedRealTime();
+                units[name] = run.time_unit;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     Medians medians;
+    std::map<std::string, benchmark::TimeUnit> units;
+    std::vector<std::string> failed;
 };
 
 } // namespace
@@ -57,6 +80,7 @@ Note::Note(std::function<void(const Medians&)> print)
 
 int main(int argc, char** argv)
 {
+    const std::string figuresFile = Bench::TakeFiguresFlag(argc, argv);
     // A figure and its floor run in turns, several times each, and each is taken at its median: on a shared machine a
     // single run of either can be off by half.
     std::vector<char*> arguments{argv[0]};
@@ -71,19 +95,29 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& medians = reporter.medians;
 
-    // The times are in each benchmark's own unit: nanoseconds unless it says otherwise.
-    fmt::print("\n{:<56} {:>12} {:>12} {:>8} {:>8}\n", "figure (median)", "time", "floor", "ratio", "target");
+    // Both times of a figure in one unit, whatever the units of their benchmarks.
+    std::vector<Bench::Row> rows;
+    const auto Nanoseconds = [&](const std::string& name) {
+        return medians.at(name) * 1e9 / benchmark::GetTimeUnitMultiplier(reporter.units[name]);
+    };
     for (const auto& figure : Bench::AllFigures())
     {
-        const auto measured = medians.find(figure.measured);
-        const auto floor = medians.find(figure.floor);
-        if (measured == medians.end() || floor == medians.end())
+        if (!medians.contains(figure.measured) || !medians.contains(figure.floor))
             continue;
-        const double ratio = measured->second / floor->second;
-        fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.2f}x {:>7.1f}x {}\n", figure.name, measured->second, floor->second,
-                   ratio, figure.target, ratio <= figure.target ? "ok" : "OVER");
+        const double measured = Nanoseconds(figure.measured);
+        const double floor = Nanoseconds(figure.floor);
+        const auto [size, unit] = Bench::Readable(std::min(measured, floor));
+        rows.push_back({figure.name, measured / size, floor / size, unit, Bench::Held::RatioAtMost, figure.target});
     }
     for (const auto& note : Bench::AllNotes())
         note(medians);
+    rows.insert(rows.end(), Bench::Recorded().begin(), Bench::Recorded().end());
+    const bool written = Bench::Report(rows, figuresFile);
     benchmark::Shutdown();
+
+    if (!written)
+        fmt::print(stderr, "The figures could not be written to {}\n", figuresFile);
+    for (const auto& name : reporter.failed)
+        fmt::print(stderr, "The benchmark {} failed\n", name);
+    return written && reporter.failed.empty() ? 0 : 1;
 }

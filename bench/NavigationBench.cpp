@@ -88,6 +88,6 @@ BENCHMARK(PathAroundABlock)->Unit(benchmark::kMicrosecond);
 namespace
 {
 const Bench::Figures figures{
-    {"A walk of 100 steps vs 10", "WalkOf100Steps", "WalkOf10Steps", 12.0},
+    {"a walk of 100 steps vs 10", "WalkOf100Steps", "WalkOf10Steps", 12.0},
 };
 } // namespace

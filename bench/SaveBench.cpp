@@ -104,7 +104,7 @@ BENCHMARK(CompressEncryptAndSyncTheSameText)->Unit(benchmark::kMillisecond);
 namespace
 {
 const Bench::Figures figures{
-    {"Saving 1 MiB of JSON vs compressing, encrypting and syncing it", "SaveOneMebibyteOfJson",
+    {"saving 1 MiB of JSON vs compressing, encrypting and syncing it", "SaveOneMebibyteOfJson",
      "CompressEncryptAndSyncTheSameText", 1.5},
 };
 } // namespace

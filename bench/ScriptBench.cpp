@@ -4,7 +4,6 @@
 #include "script/Class.h"
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <cstdint>
 #include <map>
@@ -166,8 +165,9 @@ const Bench::Figures figures{
 };
 
 const Bench::Note garbageNote([](const Bench::Medians&) {
-    fmt::print("{:<56} {:>12.2f} {:>12.2f} bytes of Lua garbage a call (target 0)\n", "bound method garbage",
-               garbage["BoundMethodCall"], garbage["HandWrittenCFunction"]);
+    if (garbage.contains("BoundMethodCall") && garbage.contains("HandWrittenCFunction"))
+        Bench::Record({"bound method call: Lua garbage a call, vs hand-written", garbage["BoundMethodCall"],
+                       garbage["HandWrittenCFunction"], "B", Bench::Held::AtMost, 0});
 });
 
 } // namespace

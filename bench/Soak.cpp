@@ -2,8 +2,9 @@
 // bundle, schedules timers and trades messages with the loopback game server, restarts itself 100 times and goes
 // through 100 framework resets. The resident memory after the first tenth of the frames is the floor of the memory at
 // the end; the threads and open descriptors at the start are the floor of those at the end, and of those left once the
-// game is gone. A limit broken ends the program with a non-zero status.
+// game is gone. A limit broken is the table's to say: the status is non-zero only when the game did not do its work.
 
+#include "Figures.h"
 #include "base/Files.h"
 #include "base/Zip.h"
 #include "bindings/Modules.h"
@@ -152,18 +153,11 @@ struct Counts
     }
 };
 
-struct Row
-{
-    std::string name;
-    double ours;
-    double floor;
-    double limit;
-};
-
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string figuresFile = Bench::TakeFiguresFlag(argc, argv);
     Runtime::Log::SetEcho(std::getenv("SOAK_ECHO") != nullptr);
     std::string pattern = (fs::temp_directory_path() / "zentha-soak-XXXXXX").string();
     const fs::path folder = mkdtemp(pattern.data());
@@ -311,39 +305,30 @@ int main()
     fmt::print("soak: {} frames in {:.1f} s; {} restarts from Lua, {} framework resets, {} bundle loads, {} timers, "
                "{} messages answered\n",
                frame, seconds, restarts, resets, counts.bundles, counts.timers, counts.replies);
-    const std::vector<Row> rows{
-        {"resident MiB at the end vs after the first tenth", end.residentMiB, tenth.residentMiB, 1.05},
-        {"threads at the end vs at the start", double(end.threads), double(start.threads), 1.0},
-        {"open descriptors at the end vs at the start", double(end.descriptors), double(start.descriptors), 1.0},
-        {"threads once the game is gone vs before it", double(after.threads), double(before.threads), 1.0},
-        {"open descriptors once the game is gone vs before it", double(after.descriptors), double(before.descriptors),
-         1.0},
+    using Bench::Held;
+    const std::vector<Bench::Row> rows{
+        {"soak: resident memory at the end vs after the first tenth", end.residentMiB, tenth.residentMiB, "MiB",
+         Held::RatioUnder, 1.05},
+        {"soak: threads at the end vs at the start", double(end.threads), double(start.threads), "", Held::RatioAtMost,
+         1},
+        {"soak: open descriptors at the end vs at the start", double(end.descriptors), double(start.descriptors), "",
+         Held::RatioAtMost, 1},
+        {"soak: threads once the game is gone vs before it", double(after.threads), double(before.threads), "",
+         Held::RatioAtMost, 1},
+        {"soak: open descriptors once the game is gone vs before it", double(after.descriptors),
+         double(before.descriptors), "", Held::RatioAtMost, 1},
     };
-    bool over = stuck;
-    fmt::print("\n{:<56} {:>12} {:>12} {:>8} {:>8}\n", "soak figure", "ours", "floor", "ratio", "limit");
-    for (const auto& row : rows)
-    {
-        const double ratio = row.ours / row.floor;
-        if (row.limit == 0)
-        {
-            fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.3f}x {:>8}\n", row.name, row.ours, row.floor, ratio, "-");
-            continue;
-        }
-        const bool ok = ratio < row.limit || (row.limit == 1.0 && ratio == 1.0);
-        over = over || !ok;
-        fmt::print("{:<56} {:>12.1f} {:>12.1f} {:>7.3f}x {:>7.2f}x {}\n", row.name, row.ours, row.floor, ratio,
-                   row.limit, ok ? "ok" : "OVER");
-    }
+    bool failed = !Bench::Report(rows, figuresFile);
+    if (failed)
+        fmt::print(stderr, "soak: the figures could not be written to {}\n", figuresFile);
     const long cycles = frames / cycle;
     if (stuck || restarts < cycles || resets < cycles || counts.bundles == 0 || counts.timers == 0 ||
         counts.replies == 0)
     {
         fmt::print(stderr, "soak: the game did not do all its work{}{}\n", stuck ? " (it did not come back)" : "",
                    Environment::GetGlobalEnv("soakfailure").value_or(""));
-        over = true;
+        failed = true;
     }
     fs::remove_all(folder);
-    if (over)
-        fmt::print(stderr, "soak: a limit is broken\n");
-    return over ? 1 : 0;
+    return failed ? 1 : 0;
 }

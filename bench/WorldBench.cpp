@@ -10,7 +10,6 @@
 #include "script/Class.h"
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 #include <lua.hpp>
 
 #include <map>
@@ -92,24 +91,30 @@ struct Leftovers
 };
 std::map<std::string, Leftovers> leftovers;
 
+// The bytes that the Lua state holds, read through the C API so that the reading itself leaves nothing behind.
+double LuaBytes(Script::State& lua)
+{
+    return lua_gc(lua.Lua(), LUA_GCCOUNT, 0) * 1024.0 + lua_gc(lua.Lua(), LUA_GCCOUNTB, 0);
+}
+
 // Measured once the timing is done, over many accesses with the collector stopped, the loop compiled first.
 Leftovers Measure(Scripted& scripted, const char* name)
 {
     constexpr int accesses = 100000;
     const Script::Function loop = scripted.Loop(name);
     loop.Call(accesses);
-    scripted.lua.Run("collectgarbage('collect') collectgarbage('stop')", "stop");
-    const double before = scripted.lua.Run<double>("return collectgarbage('count')", "count");
+    lua_gc(scripted.lua.Lua(), LUA_GCCOLLECT, 0);
+    lua_gc(scripted.lua.Lua(), LUA_GCSTOP, 0);
+    const double before = LuaBytes(scripted.lua);
     std::int64_t heap = 0;
     {
         const Bench::CountAllocations count;
         loop.Call(accesses);
         heap = count.Count();
     }
-    const double after = scripted.lua.Run<double>("return collectgarbage('count')", "count");
-    scripted.lua.Run("collectgarbage('restart')", "restart");
-    // The two calls of the count itself are in the difference; a number result leaves nothing behind.
-    return {static_cast<double>(heap) / accesses, (after - before) * 1024 / accesses};
+    const double after = LuaBytes(scripted.lua);
+    lua_gc(scripted.lua.Lua(), LUA_GCRESTART, 0);
+    return {static_cast<double>(heap) / accesses, (after - before) / accesses};
 }
 
 void Run(benchmark::State& run, const char* name)
@@ -151,17 +156,27 @@ const Bench::Figures figures{
     {"transform.position write vs a bare C function", "TransformPositionWrite", "BareCFunctionWrite", 4.0},
 };
 
+// A read answers a new table, as the bare read does: that table is its one allocation, so it allocates nothing on the
+// C++ heap and leaves no more Lua garbage than the bare read. A write allocates nothing at all.
 const Bench::Note left([](const Bench::Medians&) {
-    for (const auto& [name, label] :
-         std::map<std::string, const char*>{{"reads", "transform.position read"},
-                                            {"writes", "transform.position write"},
-                                            {"bareReads", "bare C function read (one new table)"},
-                                            {"bareWrites", "bare C function write"}})
-        if (const auto found = leftovers.find(name); found != leftovers.end())
-            fmt::print("{:<56} {:>8.2f} heap allocations {:>8.1f} bytes of Lua garbage an access\n", label,
-                       found->second.heap, found->second.garbage);
-    fmt::print("{:<56} a read at most one allocation (the bare read's table), a write none\n",
-               "transform.position target");
+    const auto reads = leftovers.find("reads");
+    const auto bareReads = leftovers.find("bareReads");
+    if (reads != leftovers.end() && bareReads != leftovers.end())
+    {
+        Bench::Record({"transform.position read: C++ heap allocations an access", reads->second.heap,
+                       bareReads->second.heap, "", Bench::Held::AtMost, 0});
+        Bench::Record({"transform.position read: Lua garbage an access, vs the bare read", reads->second.garbage,
+                       bareReads->second.garbage, "B", Bench::Held::RatioAtMost, 1});
+    }
+    const auto writes = leftovers.find("writes");
+    const auto bareWrites = leftovers.find("bareWrites");
+    if (writes != leftovers.end() && bareWrites != leftovers.end())
+    {
+        Bench::Record({"transform.position write: C++ heap allocations an access", writes->second.heap,
+                       bareWrites->second.heap, "", Bench::Held::AtMost, 0});
+        Bench::Record({"transform.position write: Lua garbage an access", writes->second.garbage,
+                       bareWrites->second.garbage, "B", Bench::Held::AtMost, 0});
+    }
 });
 
 } // namespace

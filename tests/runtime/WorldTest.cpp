@@ -94,6 +94,38 @@ TEST(World, AnInactiveObjectWakesItsComponentsWhenActivated)
     EXPECT_EQ(journal, "c:awake c:enable c:start c:update c:late c:disable ");
 }
 
+TEST(World, AComponentStartsWhateverStartedOrWasDestroyedBeforeIt)
+{
+    std::string journal;
+    Runtime::World world;
+    const auto Add = [&](Runtime::SceneObject& object, const char* mark) {
+        return object.AddComponent<Journal>([&](Journal& j) {
+            j.journal = &journal;
+            j.mark = mark;
+        });
+    };
+    auto first = world.CreateObject("first");
+    Add(*first, "a");
+    auto sleeping = world.CreateObject("sleeping");
+    sleeping->SetActive(false);
+    Add(*sleeping, "b");
+    auto early = world.CreateObject("early");
+    Add(*early, "c");
+    world.Destroy(*early); // before its start
+    Frame(world);
+    world.Destroy(*first); // after its start
+    Frame(world);
+
+    journal.clear();
+    auto late = world.CreateObject("late");
+    Add(*late, "d");
+    Frame(world);
+    sleeping->SetActive(true);
+    Frame(world);
+    EXPECT_EQ(journal,
+              "d:awake d:enable d:start d:update d:late b:awake b:enable b:start b:update d:update b:late d:late ");
+}
+
 TEST(World, AnErrorInAHookIsLoggedAndTheFrameGoesOn)
 {
     Runtime::Log::SetEcho(false);

@@ -62,24 +62,24 @@ void Manager::AddEvent(std::string eventID, Base::Value data)
 
 void Manager::Execute()
 {
-    // A handler may remove this manager; it stays in memory until the drain is over.
-    const auto self = weak_from_this().lock();
-    {
-        const std::lock_guard guard(m_locked);
-        if (!m_events)
-            throw Base::InvalidStateError("The " + Base::ClassName(typeid(*this)) + " has no event queue");
-    }
-    for (;;)
+    // A handler may remove this manager; it stays in memory until the drain is over. An empty queue, every frame of
+    // most managers, costs one lock.
+    std::shared_ptr<Base::Object> self;
+    for (bool first = true;; first = false)
     {
         std::pair<std::string, Base::Value> event;
         {
             const std::lock_guard guard(m_locked);
-            // Gone when a handler has cleaned the manager up.
+            if (!m_events && first)
+                throw Base::InvalidStateError("The " + Base::ClassName(typeid(*this)) + " has no event queue");
+            // The queue is gone when a handler has cleaned the manager up.
             if (!m_events || m_events->empty())
                 return;
             event = std::move(m_events->front());
             m_events->pop_front();
         }
+        if (first)
+            self = weak_from_this().lock();
         OnEventNotify(event.first, event.second);
     }
 }

@@ -9,14 +9,12 @@
 namespace Runtime
 {
 
-World::World(Clock::SystemTime startup) : m_clock(startup), m_scenes(std::make_unique<Scenes>(*this)) {}
-
-World::~World()
+namespace
 {
-    Shutdown();
-}
 
-void World::Guarded(const char* where, const Base::Object& subject, const std::function<void()>& action)
+// What `World::Guarded` does, for the hooks that a frame calls on every component without wrapping each call.
+template <class Action>
+void Guard(const char* where, const Base::Object& subject, const Action& action)
 {
     try
     {
@@ -26,6 +24,20 @@ void World::Guarded(const char* where, const Base::Object& subject, const std::f
     {
         Log::Error(Base::ClassName(typeid(subject)) + "." + where + ": " + error.what());
     }
+}
+
+} // namespace
+
+World::World(Clock::SystemTime startup) : m_clock(startup), m_scenes(std::make_unique<Scenes>(*this)) {}
+
+World::~World()
+{
+    Shutdown();
+}
+
+void World::Guarded(const char* where, const Base::Object& subject, const std::function<void()>& action)
+{
+    Guard(where, subject, action);
 }
 
 std::shared_ptr<SceneObject> World::CreateObject(std::string name, SceneObject* parent)
@@ -65,6 +77,7 @@ std::shared_ptr<SceneObject> World::TakeRoot(const SceneObject& object)
 void World::Register(const std::shared_ptr<Component>& component)
 {
     m_components.push_back(component);
+    ++m_unstarted;
 }
 
 SceneObject* World::Find(std::string_view name) const
@@ -135,6 +148,9 @@ void World::MarkDestroyed(Component& component)
         return;
     component.m_destroyed = true;
     component.MarkDead();
+    if (!component.m_started)
+        --m_unstarted;
+    m_componentsDied = true;
     StopRoutines(component);
 }
 
@@ -156,15 +172,17 @@ void World::ForEachActive(Visit visit)
 
 void World::StartPending()
 {
-    // A component created by another's `Start` starts in the same frame.
-    for (bool started = true; started;)
+    // A component created by another's `Start` starts in the same frame. Once every living component has started,
+    // there is nothing to walk.
+    for (bool started = true; started && m_unstarted > 0;)
     {
         started = false;
         ForEachActive([&](Component& component) {
             if (component.m_started)
                 return;
             component.m_started = started = true;
-            Guarded("Start", component, [&] { component.Start(); });
+            --m_unstarted;
+            Guard("Start", component, [&] { component.Start(); });
         });
     }
 }
@@ -175,7 +193,7 @@ void World::Update()
     StartPending();
     ForEachActive([&](Component& component) {
         if (component.m_started)
-            Guarded("Update", component, [&] { component.Update(); });
+            Guard("Update", component, [&] { component.Update(); });
     });
     StepRoutines(false);
 }
@@ -184,7 +202,7 @@ void World::LateUpdate()
 {
     ForEachActive([&](Component& component) {
         if (component.m_started)
-            Guarded("LateUpdate", component, [&] { component.LateUpdate(); });
+            Guard("LateUpdate", component, [&] { component.LateUpdate(); });
     });
     StepRoutines(true);
     FlushDestroyed();
@@ -222,6 +240,7 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
     }
     m_routines.clear();
     m_components.clear();
+    m_unstarted = 0;
 }
 
 void World::FlushDestroyed()
@@ -281,6 +300,9 @@ void World::FlushDestroyed()
             }
         }
     }
+    // Only a destruction makes a component of the list dead.
+    if (!std::exchange(m_componentsDied, false))
+        return;
     std::erase_if(m_components, [](auto& weak) {
         const auto component = weak.lock();
         return !component || !component->IsAlive();
@@ -321,7 +343,17 @@ void World::StepRoutines(bool endOfFrame)
     const auto frame = m_clock.FrameCount();
     const double gameTime = m_clock.Time();
     const double realTime = m_clock.RealtimeSinceStartup();
-    for (const auto& run : std::vector(m_routines))
+    // Routines started during the walk wait for the next one. The outermost walk reuses one buffer, so that a frame
+    // with routines running allocates nothing; it lets go of them when the walk ends.
+    std::vector<std::shared_ptr<RoutineRun>> local;
+    auto& snapshot = m_routineWalkDepth == 0 ? m_routineWalk : local;
+    snapshot.assign(m_routines.begin(), m_routines.end());
+    ++m_routineWalkDepth;
+    const Base::ScopeExit leave([this, &snapshot] {
+        --m_routineWalkDepth;
+        snapshot.clear();
+    });
+    for (const auto& run : snapshot)
     {
         const auto owner = run->Owner().lock();
         if (!owner || !owner->IsAlive())

@@ -5,6 +5,7 @@
 #include "runtime/scene/SceneObject.h"
 #include "runtime/time/Clock.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +113,10 @@ private:
     std::vector<std::shared_ptr<RoutineRun>> m_routines;    // start order
     std::vector<std::weak_ptr<Component>> m_walk;           // the outermost walk's snapshot, reused
     int m_walkDepth = 0;
+    std::vector<std::shared_ptr<RoutineRun>> m_routineWalk; // the same for the routines
+    int m_routineWalkDepth = 0;
+    std::ptrdiff_t m_unstarted = 0; // components registered, neither started nor destroyed
+    bool m_componentsDied = false;  // since the list of components was last pruned
     bool m_shuttingDown = false;
 };
 
