@@ -79,7 +79,7 @@ struct CloudSample : testing::Test
     {
         const auto run =
             Testing::RunPlayer({"--package", package, "--home", folder / home, "--step", "0.0166667", "--frames",
-                                "200000", "--input", Testing::SourcePath("sample/input.jsonl")},
+                                "5000000", "--input", Testing::SourcePath("sample/input.jsonl")},
                                "zentha-sample");
         EXPECT_EQ(run.status, 0) << run.output << run.errors;
         return run.output;

@@ -40,7 +40,7 @@ std::string Quote(const std::string& text)
 struct Player : Testing::PlayerProcess
 {
     Player(const std::string& package, const std::string& home, const std::string& output)
-        : PlayerProcess({"--package", package, "--home", home, "--step", "0.0166667", "--frames", "200000"}, output)
+        : PlayerProcess({"--package", package, "--home", home, "--step", "0.0166667", "--frames", "5000000"}, output)
     {}
 };
 

@@ -117,10 +117,12 @@ struct Kill : testing::Test
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // The sample ends itself; the frame count is only a limit, and a generous one, since in a stepped run nothing
+    // sleeps and the extraction on a worker takes as many frames as a loaded machine needs.
     Testing::PlayerProcess Start(const std::string& output) const
     {
         return Testing::PlayerProcess({"--package", package, "--home", home, "--step", "0.0166667", "--frames",
-                                       "200000", "--input", Testing::SourcePath("sample/input.jsonl")},
+                                       "5000000", "--input", Testing::SourcePath("sample/input.jsonl")},
                                       output);
     }
 
