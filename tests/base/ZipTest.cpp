@@ -35,8 +35,10 @@ std::string HandMadeArchive(const std::vector<std::pair<std::string, std::string
 {
     std::string local;
     std::string central;
-    for (const auto& [name, bytes] : entries)
+    for (const auto& entry : entries)
     {
+        const std::string& name = entry.first;
+        const std::string& bytes = entry.second;
         const auto offset = static_cast<std::uint32_t>(local.size());
         const auto header = [&](std::string& out, bool isCentral) {
             Put(out, isCentral ? 0x02014b50 : 0x04034b50, 4);

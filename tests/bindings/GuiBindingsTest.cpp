@@ -40,7 +40,7 @@ struct GuiScripts : Testing::Engine
         folder.Write("home/files/zentha/bag.assetpack", bag.Finish());
         Base::ZipWriter icons;
         icons.Add("x.png", std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
-                                       "\x02\x00\x00\x00\x03\x08\x04\x00\x00\x00",
+                                       "\x02\x00\x00\x00\x03\x08\x04\x00\x00\x00\x00",
                                        30));
         folder.Write("home/files/zentha/icons.assetpack", icons.Finish());
         Boot();

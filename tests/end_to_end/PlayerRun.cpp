@@ -12,7 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+// POSIX has a program declare it; glibc declares it too, but only for GNU builds.
+extern char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace Testing
 {

@@ -58,7 +58,7 @@ struct Startup : testing::Test
 
     std::string Pack()
     {
-        const std::string package = folder / "package.zip";
+        std::string package = folder / "package.zip";
         std::filesystem::remove(package);
         const std::string command = Quote(Testing::ProgramPath("zentha-pack")) + " " + Quote(folder / "content") + " " +
                                     Quote(package) + " --zip --password-file " + Quote(folder / "password.txt");

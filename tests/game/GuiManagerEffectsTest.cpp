@@ -11,7 +11,6 @@
 
 using Game::GameGuiManager;
 using Testing::Gui;
-using Testing::png;
 
 namespace
 {

@@ -8,7 +8,6 @@
 
 using Game::GameGuiManager;
 using Testing::Gui;
-using Testing::png;
 
 namespace
 {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using testing::HasSubstr;
-using testing::StartsWith;
 
 namespace
 {

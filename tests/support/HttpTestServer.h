@@ -88,9 +88,9 @@ private:
     struct Implementation;
 
     void Accept();
-    void ServeConnection(int socket);
-    std::optional<Reply> Find(const std::string& target) const;
-    void Answer(int socket, const Reply& reply);
+    void ServeConnection(int handle);
+    std::optional<Reply> Find(const std::string& path) const;
+    void Answer(int handle, const Reply& reply);
 
     std::unique_ptr<Implementation> m_implementation;
     std::uint16_t m_port = 0;

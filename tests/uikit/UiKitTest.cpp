@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace UiKit;
 
 namespace
@@ -185,7 +187,7 @@ TEST_F(Kit, TweenUpdatesWithItsTweenerCompletesAndLetsGoOfItsCallbacks)
     const auto tweener = GTween::To(0, 10, 0.4);
     const auto owner = std::make_shared<TweenValue>();
     auto update = std::make_shared<GTweenCallback1>([&](const std::shared_ptr<GTweener>& running) {
-        heard.push_back(std::to_string(static_cast<int>(running->value()->x + 0.5)));
+        heard.push_back(std::to_string(std::lround(running->value()->x)));
     });
     tweener->SetTarget(owner)
         .SetDelay(0.1)

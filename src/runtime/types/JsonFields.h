@@ -197,9 +197,7 @@ T FromJson(const boost::json::value& json)
 template <class T>
 boost::json::value ToJson(const T& value)
 {
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>)
-        return boost::json::value(value);
-    else if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
         return boost::json::value(value);
     else if constexpr (std::is_same_v<T, Base::DateTime>)
         return boost::json::value(Detail::DateText(value));

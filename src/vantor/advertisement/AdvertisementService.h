@@ -49,7 +49,7 @@ struct RewardedVideoRequest : Base::Object
 struct RewardedVideoResponse : Base::Object
 {
     RewardedVideoResponse(bool wasSuccessful, std::shared_ptr<RewardedVideoRequest> request, SdkInfo sdkInfo)
-        : wasSuccessful(wasSuccessful), request(std::move(request)), sdkInfo(std::move(sdkInfo))
+        : wasSuccessful(wasSuccessful), request(std::move(request)), sdkInfo(sdkInfo)
     {}
 
     bool wasSuccessful = false;
@@ -72,7 +72,7 @@ struct InterstitialRequest : Base::Object
 struct InterstitialResponse : Base::Object
 {
     InterstitialResponse(bool wasSuccessful, std::shared_ptr<InterstitialRequest> request, SdkInfo sdkInfo)
-        : wasSuccessful(wasSuccessful), request(std::move(request)), sdkInfo(std::move(sdkInfo))
+        : wasSuccessful(wasSuccessful), request(std::move(request)), sdkInfo(sdkInfo)
     {}
 
     bool wasSuccessful = false;

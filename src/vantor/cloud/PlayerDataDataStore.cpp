@@ -37,6 +37,7 @@ bool PlayerDataDataStore::StoreData(const std::shared_ptr<PersistentData>& persi
     storedData = persistentData;
     auto self = std::static_pointer_cast<PlayerDataDataStore>(shared_from_this());
     // The answer comes later: a login meanwhile may have moved the client to another account, whose save this is not.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the account as it is now, not as it will be.
     const auto account = Services::PlayFabSettings::staticPlayer.PlayFabId();
     CheckIfCanUploadData([self, persistentData, account](bool canUpload) {
         if (!canUpload)

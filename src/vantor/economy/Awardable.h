@@ -55,7 +55,7 @@ struct AwardContext
 class IAwardableHandler : public Base::Object
 {
 public:
-    virtual ~IAwardableHandler() = default;
+    ~IAwardableHandler() override = default;
 
     virtual bool CanHandle(const Awardable& awardable) const = 0;
     virtual void Award(const Awardable& awardable, const AwardContext& context) = 0;

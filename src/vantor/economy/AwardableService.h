@@ -22,7 +22,7 @@ public:
                     const std::optional<std::string>& /*source*/, const std::optional<std::string>& /*transactionID*/>;
     using CombineItemsDelegate = std::function<std::optional<Awardable>(const Awardable&, const Awardable&)>;
 
-    virtual ~IAwarder() = default;
+    ~IAwarder() override = default;
 
     virtual OnAwarded& Awarded() = 0;
     virtual void AddHandler(std::shared_ptr<IAwardableHandler> handler) = 0;

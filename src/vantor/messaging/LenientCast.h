@@ -110,7 +110,7 @@ std::optional<T> ConvertNumber(Source value)
         const double rounded = RoundHalfEven(static_cast<double>(value));
         // Both bounds are exact in a double, so a rounded value inside them converts without overflow.
         if (!(rounded >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
-              rounded < 2.0 * (static_cast<double>(std::numeric_limits<T>::max() / 2 + 1))))
+              rounded < std::ldexp(1.0, std::numeric_limits<T>::digits)))
             return std::nullopt;
         return static_cast<T>(rounded);
     }

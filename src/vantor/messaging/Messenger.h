@@ -59,7 +59,7 @@ public:
 
     /// Without parameters a name in query form ("levelUp?level=3") is parsed: the message goes to "levelUp" with the
     /// values as texts. Parameter listeners of a message without parameters get an empty dictionary.
-    static void Dispatch(const HashedString& name, std::shared_ptr<SmartDictionary> parameters = nullptr);
+    static void Dispatch(const HashedString& dispatched, std::shared_ptr<SmartDictionary> parameters = nullptr);
     /// Key, value, key, value, ...; a trailing key without a value is ignored.
     static void DispatchWithNamedParameters(const HashedString& name, const std::vector<Base::Value>& items);
 

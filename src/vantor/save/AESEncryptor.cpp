@@ -119,7 +119,7 @@ std::string AESEncryptor::Run(std::string_view data, bool encrypting) const
             throw Base::InvalidStateError("The AES cipher failed");
         throw Base::FormatError("The data was not encrypted with this key: its padding is wrong");
     }
-    output.resize(static_cast<std::size_t>(written + finished));
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finished));
     return output;
 }
 

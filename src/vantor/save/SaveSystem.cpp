@@ -344,8 +344,8 @@ std::shared_ptr<PersistentData> SaveSystem::GetPersistentDataToUse()
 {
     m_chosenLocal = localDataStore ? localDataStore->GetStoredData() : nullptr;
     m_chosenCloud = cloudDataStore ? cloudDataStore->GetStoredData() : nullptr;
-    const auto local = m_chosenLocal;
-    const auto cloud = m_chosenCloud;
+    auto local = m_chosenLocal;
+    auto cloud = m_chosenCloud;
 
     if (const auto profile = supportProfile(); profile && !saveBehaviourSupportProperty.empty())
     {

@@ -103,7 +103,7 @@ boost::json::value JsonConvert::ValueToJson(const Base::Value& value, bool typeN
     }
     case ValueKind::Object:
     {
-        const auto object = value.Get<std::shared_ptr<Base::Object>>();
+        const auto& object = value.Get<std::shared_ptr<Base::Object>>();
         if (const auto hashed = HashedString::FromValue(value))
             return boost::json::value(hashed->ToString());
         if (const auto* dictionary = dynamic_cast<const SmartDictionary*>(object.get()))

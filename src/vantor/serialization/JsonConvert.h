@@ -113,9 +113,7 @@ boost::json::value JsonConvert::ToJson(const T& value, bool typeNames)
 {
     if constexpr (std::is_same_v<T, float>)
         return FloatToJson(value);
-    else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>)
-        return boost::json::value(value);
-    else if constexpr (std::is_same_v<T, std::string>)
+    else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
         return boost::json::value(value);
     else if constexpr (HashedStringConverter::CanConvert<T>())
         return HashedStringConverter::WriteJson(value);

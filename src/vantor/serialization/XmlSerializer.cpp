@@ -33,7 +33,7 @@ std::string XmlSerializer::SerializeObject(const ISerializableToXML& value, bool
         declaration.append_attribute("version") = "1.0";
         declaration.append_attribute("encoding") = "utf-8";
     }
-    value.ToXml(document);
+    value.ToXml(document.root());
     StringWriter writer;
     unsigned flags = pugi::format_no_declaration;
     flags |= indented ? pugi::format_indent : pugi::format_raw;

@@ -82,7 +82,8 @@ void NumberReplacer::AddDefaultTimeSpanKeys(Base::TimeSpan timeSpan)
     m_numbers["totalDays"] = ticks / Span::TicksPerDay;
     m_numbers["totalHours"] = ticks / Span::TicksPerHour;
     m_numbers["totalMinutes"] = ticks / Span::TicksPerMinute;
-    m_numbers["days"] = static_cast<double>(timeSpan.ticks / Span::TicksPerDay);
+    const std::int64_t wholeDays = timeSpan.ticks / Span::TicksPerDay;
+    m_numbers["days"] = static_cast<double>(wholeDays);
     m_numbers["hours"] = static_cast<double>(timeSpan.ticks / Span::TicksPerHour % 24);
     m_numbers["minutes"] = static_cast<double>(timeSpan.ticks / Span::TicksPerMinute % 60);
     m_numbers["seconds"] = static_cast<double>(timeSpan.ticks / Span::TicksPerSecond % 60);

@@ -153,7 +153,7 @@ std::string TextTools::IncrementName(const std::string& preferredName, const std
             nameOnly = preferredName;
             number = 1;
         }
-        const std::string candidate = nameOnly + Base::FormatNumber(++number, format);
+        std::string candidate = nameOnly + Base::FormatNumber(++number, format);
         if (!used(candidate))
             return candidate;
     }
@@ -162,7 +162,7 @@ std::string TextTools::IncrementName(const std::string& preferredName, const std
 void TextTools::SplitNameString(const std::string& input, std::string& nameOnly, std::int64_t& startingNumber)
 {
     const int last = FindLastIndexOfNonNumber(input);
-    const auto split = static_cast<std::size_t>(last + 1);
+    const std::size_t split = last < 0 ? 0 : static_cast<std::size_t>(last) + 1;
     std::int64_t number = 0;
     const auto read = last > 0 ? std::from_chars(input.data() + split, input.data() + input.size(), number)
                                : std::from_chars_result{nullptr, std::errc::invalid_argument};

@@ -72,7 +72,7 @@ protected:
 
 private:
     // Runs on the main thread when an answer comes; the component may be gone by then.
-    static void Accept(std::weak_ptr<AssetBundledImage> self, HashedString referencer,
+    static void Accept(std::weak_ptr<AssetBundledImage> weak, HashedString referencer,
                        std::shared_ptr<Runtime::Sprite> sprite, std::string requestGUID, HashedString assetBundleID,
                        std::string assetID);
 

@@ -179,7 +179,7 @@ TEST_F(Scenes, WarnsOfScenesThatAreNotThereAndOfDuplicatePushes)
     const auto warnings = log.Of(Runtime::LogType::Warning);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("VIEW"), std::string::npos);
-    EXPECT_NE(warnings[1].find("X"), std::string::npos);
+    EXPECT_NE(warnings[1].find('X'), std::string::npos);
     EXPECT_EQ(Manager().PopActivatedScene(), "X");
     EXPECT_EQ(Manager().PopActivatedScene(), std::nullopt);
 }

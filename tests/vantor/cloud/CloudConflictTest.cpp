@@ -71,7 +71,7 @@ protected:
         Services::GameCenter::Answer(GAME_CENTER_ANSWER);
         EXPECT_TRUE(RunUntil([&] { return messages->Count("cloudAuthenticationEvent:Linked") == 1; }));
         EXPECT_EQ(backEnd.CallCount("LoginWithGameCenter"), 0u) << "a free identity needs no login";
-        const auto account = *Identity::cloudUserID();
+        auto account = *Identity::cloudUserID();
         EXPECT_EQ(backEnd.AccountOfGameCenterId("G:1234abcd5678"), account);
         EndRun();
         return account;

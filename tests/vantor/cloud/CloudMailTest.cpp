@@ -23,7 +23,7 @@ protected:
     {
         StartGame("A", "phone");
         EXPECT_TRUE(RunUntilSettled());
-        const auto account = Account();
+        auto account = Account();
         EndRun();
         return account;
     }

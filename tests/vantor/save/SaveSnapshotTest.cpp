@@ -21,7 +21,7 @@ protected:
     // A snapshot file written `hours` ago.
     std::string OldSnapshot(const std::string& relative, int hours)
     {
-        const auto path = folder.Write("home/files/Vantor Save Snapshots/" + relative, "{}");
+        auto path = folder.Write("home/files/Vantor Save Snapshots/" + relative, "{}");
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
         return path;
     }

@@ -19,7 +19,6 @@ namespace
 
 using namespace Vantor;
 using Runtime::LogType;
-using SaveTesting::Coins;
 using SaveTesting::MemoryStore;
 
 class SaveSystemTest : public SaveTesting::SaveFixture
@@ -323,7 +322,7 @@ TEST_F(SaveSystemTest, TheSupportProfileForcesTheChoiceOnceWhenBothCopiesHoldDat
         }
         void ConsumeProperty(const HashedString&) override { value = Base::Value(); }
     };
-    const auto profile = std::make_shared<Profile>();
+    auto profile = std::make_shared<Profile>();
     SaveSupportLink::Get().currentProfile = [profile] { return profile; };
 
     const struct

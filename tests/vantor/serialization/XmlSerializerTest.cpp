@@ -100,7 +100,7 @@ TEST(XmlSerializer, RefusesMalformedTextAndResolvesNoOutsideEntity)
 TEST(XmlExtensions, ReadsEmptyAttributesAndSetsOnlyGivenValues)
 {
     pugi::xml_document document;
-    auto node = XmlExtensions::AddChild(document, "node");
+    auto node = XmlExtensions::AddChild(document.root(), "node");
     XmlExtensions::SetAttribute(node, "empty", "");
     XmlExtensions::SetAttribute(node, "kept", "1");
     EXPECT_EQ(XmlExtensions::GetAttribute(node, "empty", "fallback"), "");

@@ -29,7 +29,7 @@ protected:
         if (storedLocale)
             LocalizationSystem::SetUserSelectedLanguage(*storedLocale);
         Add<LocalAssetLoader>();
-        const auto system = Add<LocalizationSystem>();
+        auto system = Add<LocalizationSystem>();
         Frames(5);
         return system;
     }

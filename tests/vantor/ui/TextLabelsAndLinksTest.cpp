@@ -13,7 +13,6 @@ namespace
 {
 
 using namespace Vantor;
-using Runtime::LogType;
 
 class TextLabelsTest : public VantorTesting::UiComponentsFixture
 {};
