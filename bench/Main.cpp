@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ public:
         {
             const std::string& name = run.run_name.function_name;
             if (run.error_occurred)
-                failed.push_back(name);
+                failed.insert(name);
             else if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
             {
                 medians[name] = run.GetAdjustedRealTime();
@@ -61,7 +62,7 @@ public:
 
     Medians medians;
     std::map<std::string, benchmark::TimeUnit> units;
-    std::vector<std::string> failed;
+    std::set<std::string> failed;
 };
 
 } // namespace

@@ -268,6 +268,8 @@ T JsonConvert::FromJson(const boost::json::value& json)
         if (!object)
             Unexpected("an object", json);
         T result;
+        if constexpr (requires { result.reserve(object->size()); })
+            result.reserve(object->size());
         for (const auto& [key, item] : *object)
             result.insert_or_assign(typename T::key_type(std::string(key)), FromJson<typename T::mapped_type>(item));
         return result;
