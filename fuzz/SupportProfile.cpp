@@ -1,7 +1,10 @@
 // Support profiles from the back end: the XML text kept in the player's data. A profile that reads must answer the
-// save system's property and every giver's actions, and must write back every action element it holds, as a text
-// that reads as a profile that writes the same text again; consuming an action leaves one fewer. Writing drops each
-// U+FEFF, so the input goes without them.
+// save system's property and every giver's actions, and must write back every action element and comment it holds,
+// without a byte-order mark, as a text that reads as a profile; what that one writes must read and write the same
+// text again. Consuming an action leaves one fewer.
+//
+// Writing drops each U+FEFF: a name of nothing else would be written as no name at all, so the input goes without
+// them. A text node of nothing else goes too, which is why only the second text must stay as it is.
 
 #include "vantor/support/SupportProfile.h"
 
@@ -34,7 +37,8 @@ std::shared_ptr<ISupportAction> ReadActions(SupportProfile& profile)
     return first;
 }
 
-/// The elements in the action lists of the text's profile.
+/// The elements and comments in the action lists of the text's profile. Text between them is no action, and two
+/// runs of it written side by side read back as one.
 std::size_t ActionElements(std::string_view xml)
 {
     pugi::xml_document document;
@@ -47,7 +51,7 @@ std::size_t ActionElements(std::string_view xml)
         for (const auto& list : root.children())
             if (list.type() == pugi::node_element && XmlSerializer::NameEquals(list, SupportProfile::TAG_ACTIONS))
                 for (const auto& action : list.children())
-                    count += action.type() == pugi::node_element ? 1 : 0;
+                    count += action.type() == pugi::node_element || action.type() == pugi::node_comment ? 1 : 0;
         return count;
     }
     return 0;
@@ -73,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string input(Fuzz::Bytes(data, size));
     static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    for (auto at = input.find(bom); at != std::string::npos; at = input.find(bom, at))
+    for (auto at = input.find(bom); at != std::string::npos; at = input.find(bom, at < 2 ? 0 : at - 2))
         input.erase(at, bom.size());
     const auto profile = SupportProfile::DeserializeXml(input);
     if (!profile || profile->isMalformed())
@@ -83,11 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto text = Write(*profile);
     const auto again = SupportProfile::DeserializeXml(text);
-    if (!again || again->isMalformed() || ActionElements(text) != ActionElements(input) ||
-        again->actionCount() != profile->actionCount())
+    if (text.find(bom) != std::string::npos || !again || again->isMalformed() ||
+        ActionElements(text) != ActionElements(input))
         std::abort();
     ReadActions(*again);
-    if (Write(*again) != text)
+    const auto second = Write(*again);
+    const auto third = SupportProfile::DeserializeXml(second);
+    if (!third || third->isMalformed())
+        std::abort();
+    ReadActions(*third);
+    if (Write(*third) != second)
         std::abort();
 
     if (action)

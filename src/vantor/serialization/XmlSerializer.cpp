@@ -18,7 +18,9 @@ public:
 void RemoveByteOrderMarks(std::string& text)
 {
     static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    for (auto at = text.find(bom); at != std::string::npos; at = text.find(bom, at))
+    // Bytes that are no UTF-8 on their own may make a new mark once one is cut from between them: look again from
+    // just before the cut.
+    for (auto at = text.find(bom); at != std::string::npos; at = text.find(bom, at < 2 ? 0 : at - 2))
         text.erase(at, bom.size());
 }
 

@@ -50,6 +50,14 @@ TEST(XmlSerializer, WritesTabIndentedTextWithoutDeclarationUnlessAsked)
     EXPECT_EQ(XmlSerializer::SerializeObject(profile, false, true),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?><PlayerSupportProfile format=\"1.0.0\"><Properties>"
               "<name>Ana</name></Properties></PlayerSupportProfile>");
+
+    // No byte-order mark is left, not even one that the removal of another joins from stray bytes.
+    Profile marked;
+    marked.format = "\xEF\xBB\xBF"
+                    "1.0\xEF\xBB\xBF.0\xEF\xEF\xBB\xBF\xBB\xBF";
+    EXPECT_EQ(
+        XmlSerializer::SerializeObject(marked, false, false),
+        "<PlayerSupportProfile format=\"1.0.0\"><Properties><name>Ana</name></Properties></PlayerSupportProfile>");
 }
 
 TEST(XmlSerializer, FindsElementsWithoutRegardToCaseButAttributesOnlyExactly)
