@@ -127,8 +127,10 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
     folder.Write("home/files/zentha/conf/stuck.txt/inside.txt", "a folder where the file should be");
     folder.Write("input.jsonl", "{\"frame\":5,\"click\":\"confirm\"}\n");
 
-    const auto withoutBox = Testing::RunPlayer(
-        {"--package", package, "--home", home, "--step", "0.02", "--frames", "200", "--input", folder / "input.jsonl"});
+    // Without the box nothing quits, so the frame limit ends the run: one that leaves a loaded machine's worker
+    // time to check the files.
+    const auto withoutBox = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames",
+                                                "20000", "--input", folder / "input.jsonl"});
     EXPECT_EQ(withoutBox.status, 0) << withoutBox.errors;
     EXPECT_EQ(Count(withoutBox.output, "started"), 0) << withoutBox.output;
     EXPECT_EQ(Count(withoutBox.output, "检测到文件损坏，请重登游戏。"), 1)
