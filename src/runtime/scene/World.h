@@ -43,6 +43,10 @@ public:
     /// An object or a component reads as none at once; its hooks run at the end of the frame.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    /// Tears the objects down as a scene unload does: their hooks, and those of everything destroyed before them,
+    /// have run when it returns. Each object and component stays reachable until its own hooks have run, so that a
+    /// hook still finds what dies beside it. Called from inside a destruction hook, it runs them there as well.
+    void DestroyNow(const std::vector<std::shared_ptr<SceneObject>>& objects);
 
     const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return m_roots; }
     /// The first active object of that name, searched depth first in creation order; a name with '/' is a path from
@@ -77,8 +81,8 @@ public:
     // What the operating system tells the application.
     void SetFocus(bool focused);
     void SetPause(bool paused);
-    /// `OnApplicationQuit` for every component, then `beforeDestruction`, then every object is destroyed and its hooks
-    /// run.
+    /// `OnApplicationQuit` for every component, then `beforeDestruction`, then every object is destroyed as by
+    /// `DestroyNow`.
     void Shutdown(const std::function<void()>& beforeDestruction = {});
 
     // Routines, for `Component`.
@@ -95,7 +99,7 @@ private:
     void Register(const std::shared_ptr<Component>& component);
     void AddRoot(const std::shared_ptr<SceneObject>& object);
     std::shared_ptr<SceneObject> TakeRoot(const SceneObject& object);
-    void MarkDestroyed(SceneObject& object);
+    void MarkDestroyed(SceneObject& object, bool keepReachable);
     void MarkDestroyed(Component& component);
     void StartPending();
     void StepRoutines(bool endOfFrame);
