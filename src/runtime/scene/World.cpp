@@ -112,6 +112,7 @@ void World::Destroy(Component& component)
 
 void World::DestroyNow(const std::vector<std::shared_ptr<SceneObject>>& objects)
 {
+    // An object already on its way out (a hook of its own teardown asks again) is left to the teardown that has it.
     for (const auto& object : objects)
         if (object->IsAlive() && !object->m_dying)
         {
