@@ -31,6 +31,30 @@ protected:
     }
 };
 
+// Removes a sibling at its end, as the scene controller removes its managers.
+class Remover : public Runtime::Component
+{
+public:
+    Runtime::Component* sibling = nullptr;
+
+protected:
+    void OnDestroy() override { GetWorld().Destroy(*sibling); }
+};
+
+// Unloads another scene at its end, as the scene manager does, and goes on with its own object afterwards.
+class Unloader : public Runtime::Component
+{
+public:
+    std::string* journal = nullptr;
+
+protected:
+    void OnDestroy() override
+    {
+        GetWorld().GetScenes().Unload("WORLD");
+        *journal += "unloaded from " + Owner().Name() + "; ";
+    }
+};
+
 struct Scenes : testing::Test
 {
     std::string journal; // before the world, whose end the kept witnesses write into
@@ -141,4 +165,21 @@ TEST_F(Scenes, ASingleLoadRunsTheReplacedScenesHooksBeforeTheNewSceneIsBuilt)
     EXPECT_EQ(roots, (std::vector<std::string>{"kept", "pillar"})) << "what was destroyed before has gone with them";
     EXPECT_EQ(scenes.Names(), std::vector<std::string>{"arena"});
     EXPECT_EQ(world.Find("pillar")->Scene(), "arena");
+}
+
+TEST_F(Scenes, AnUnloadFromADestructionHookJoinsTheTeardownUnderWay)
+{
+    const auto controller = world.CreateObject("controller");
+    auto& remover = *controller->AddComponent<Remover>();
+    remover.sibling =
+        controller->AddComponent<Unloader>([&](Unloader& unloader) { unloader.journal = &journal; }).get();
+    EXPECT_TRUE(scenes.Create("WORLD"));
+    EXPECT_TRUE(scenes.SetActive("WORLD"));
+    Witnessed("lamp", "controller");
+
+    ASSERT_TRUE(Runtime::SceneLoading::LoadSingle(world, "arena"));
+    EXPECT_EQ(journal, "unloaded from controller; lamp: sibling no neighbour no pillar; "
+                       "lamp: no sibling no neighbour no pillar; ")
+        << "the unloader keeps its object through its own hook";
+    EXPECT_EQ(world.Roots().size(), 1u);
 }

@@ -113,10 +113,13 @@ void World::Destroy(Component& component)
 void World::DestroyNow(const std::vector<std::shared_ptr<SceneObject>>& objects)
 {
     // An object already on its way out (a hook of its own teardown asks again) is left to the teardown that has it.
+    // A teardown started from a hook joins the one under way, since a nested one would detach components whose hooks
+    // are still on the stack; what it names then reads as none at once, so that a scene built straight after meets no
+    // old copies.
     for (const auto& object : objects)
         if (object->IsAlive() && !object->m_dying)
         {
-            MarkDestroyed(*object, true);
+            MarkDestroyed(*object, m_shuttingDown || !m_flushing);
             m_destroyed.push_back(object);
         }
     FlushDestroyed();
@@ -233,6 +236,10 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
 
 void World::FlushDestroyed()
 {
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    const Base::ScopeExit done([this] { m_flushing = false; });
     while (!m_destroyed.empty())
     {
         auto batch = std::exchange(m_destroyed, {});

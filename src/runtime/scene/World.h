@@ -45,7 +45,8 @@ public:
     void Destroy(Component& component);
     /// Tears the objects down as a scene unload does: their hooks, and those of everything destroyed before them,
     /// have run when it returns. Each object and component stays reachable until its own hooks have run, so that a
-    /// hook still finds what dies beside it. Called from inside a destruction hook, it runs them there as well.
+    /// hook still finds what dies beside it. Called from a destruction hook, it leaves them to the teardown under way,
+    /// which runs them before it ends, and they read as none at once, as after `Destroy`.
     void DestroyNow(const std::vector<std::shared_ptr<SceneObject>>& objects);
 
     const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return m_roots; }
@@ -116,6 +117,7 @@ private:
     std::vector<std::shared_ptr<RoutineRun>> m_routines;    // start order
     std::vector<std::weak_ptr<Component>> m_walk;           // the outermost walk's snapshot, reused
     int m_walkDepth = 0;
+    bool m_flushing = false; // destruction hooks are running
     bool m_shuttingDown = false;
 };
 
