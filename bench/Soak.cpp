@@ -1,8 +1,10 @@
 // The soak: a booted game runs 100,000 frames, stepped and sleeping nowhere, while its script loads and unloads a
 // bundle, schedules timers and trades messages with the loopback game server, restarts itself 100 times and goes
-// through 100 framework resets. The resident memory after the first tenth of the frames is the floor of the memory at
-// the end; the threads and open descriptors at the start are the floor of those at the end, and of those left once the
-// game is gone. A limit broken is the table's to say: the status is non-zero only when the game did not do its work.
+// through 100 framework resets: every other one loads a level that the shell outlives, the others load the shell's own
+// scene, which replaces the shell by a fresh one. The resident memory after the first tenth of the frames is the floor
+// of the memory at the end; the threads and open descriptors at the start are the floor of those at the end, and of
+// those left once the game is gone. A limit broken is the table's to say: the status is non-zero only when the game did
+// not do its work.
 
 #include "Figures.h"
 #include "base/Files.h"
@@ -128,10 +130,23 @@ Sample Measure()
             Entries("/proc/self/task"), Entries("/proc/self/fd")};
 }
 
+std::shared_ptr<CorvaneEngine::Facade> CurrentFacade()
+{
+    try
+    {
+        return CorvaneEngine::Facade::SharedInstance();
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
 bool Started()
 {
-    const auto facade = CorvaneEngine::Facade::SharedInstance();
-    return facade && facade->IsCommandExists(Constant::LUA_FUNCTION_UPDATE) && facade->NetworkManager()->IsConnected();
+    const auto facade = CurrentFacade();
+    return facade && facade->IsCommandExists(Constant::LUA_FUNCTION_UPDATE) && facade->NetworkManager() &&
+           facade->NetworkManager()->IsConnected();
 }
 
 // What the scripts counted since they last started.
@@ -143,7 +158,7 @@ struct Counts
 
     void Collect()
     {
-        const auto facade = CorvaneEngine::Facade::SharedInstance();
+        const auto facade = CurrentFacade();
         if (!facade || !facade->LuaManager())
             return;
         auto& lua = std::static_pointer_cast<Game::GameLuaManager>(facade->LuaManager())->State();
@@ -198,11 +213,10 @@ int main(int argc, char** argv)
         ::close(stopPipe[1]);
         ::waitpid(child, nullptr, 0);
     };
-    // The shell outlives the framework's resets, which load the level in place of every scene but what is kept.
+    // The shell's scene, which a reset into it replaces as a whole; a reset into the level leaves the shell standing.
     Write(package / "scenes/MAIN.json", R"({"objects":[
-        {"name":"MAIN_SETTING","components":[{"class":"DontDestroyOnLoad"},
-            {"class":"GameSetting","ApplicationName":"zentha"}]},
-        {"name":"MAIN_CONTROLLER","components":[{"class":"DontDestroyOnLoad"},{"class":"GameController"}]}]})");
+        {"name":"MAIN_SETTING","components":[{"class":"GameSetting","ApplicationName":"zentha"}]},
+        {"name":"MAIN_CONTROLLER","components":[{"class":"GameController"}]}]})");
     Write(package / "scenes/LEVEL.json", R"({"objects":[{"name":"LEVEL","components":[]}]})");
     Write(package / "resources/conf/version.txt", "1.0.0.20260101.RC");
     Write(package / "resources/conf/envconf.txt",
@@ -239,6 +253,8 @@ int main(int argc, char** argv)
     Counts counts;
     std::weak_ptr<Runtime::SceneObject> resetterObject;
     std::weak_ptr<Runtime::SceneObject> markedObject;
+    std::weak_ptr<Runtime::SceneObject> keeper;
+    std::weak_ptr<CorvaneEngine::Facade> replacedFacade;
     bool resetPending = false;
     const auto Alive = [](const std::weak_ptr<Runtime::SceneObject>& weak) {
         const auto object = weak.lock();
@@ -270,8 +286,23 @@ int main(int argc, char** argv)
             markedObject = marked;
             const auto object = world.CreateObject("SOAK_RESETTER");
             const auto resetter = object->AddComponent<Vantor::VantorResetter>();
-            resetter->sceneToLoad = "LEVEL";
             resetter->delay = 0;
+            if (resets % 2 == 0)
+            {
+                // Keeping is for good: the shell outlives the level's load under a kept holder, and is set free
+                // again afterwards, so that the next reset replaces it.
+                const auto holder = world.CreateObject("SOAK_KEEPER");
+                Runtime::SceneLoading::DontDestroyOnLoad(*holder);
+                for (const char* name : {Constant::FACADE_GONAME, "MAIN_SETTING"})
+                    world.Find(name)->SetParent(holder.get());
+                keeper = holder;
+                resetter->sceneToLoad = "LEVEL";
+            }
+            else
+            {
+                replacedFacade = CurrentFacade();
+                resetter->sceneToLoad = Constant::MAIN_SCENE;
+            }
             resetterObject = object;
             resetPending = true;
         }
@@ -282,9 +313,16 @@ int main(int argc, char** argv)
             Environment::SetGlobalEnv("soak", "");
             ++restarts;
         }
-        // A reset is complete once the level has replaced the resetter's scene and the marked object is gone.
-        if (resetPending && !Alive(resetterObject) && !Alive(markedObject))
+        // A reset is complete once its scene has replaced the resetter's and the marked object is gone; one into the
+        // shell's scene once the fresh shell runs, on a facade of its own.
+        if (resetPending && !Alive(resetterObject) && !Alive(markedObject) && replacedFacade.expired() && Started())
         {
+            if (const auto holder = keeper.lock())
+            {
+                for (const auto& child : std::vector(holder->Children()))
+                    child->SetParent(nullptr);
+                application->GetWorld().Destroy(*holder);
+            }
             resetPending = false;
             ++resets;
         }

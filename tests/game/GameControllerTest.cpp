@@ -39,6 +39,7 @@ struct Controller : testing::Test
     Testing::TemporaryFolder folder;
     std::unique_ptr<Runtime::Application> application;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
     Base::Connection logged;
 
     Controller()
@@ -47,6 +48,8 @@ struct Controller : testing::Test
         logged = Runtime::Log::ConnectMessageLogged([this](Runtime::LogType type, std::string_view text) {
             if (type == Runtime::LogType::Warning)
                 warnings.emplace_back(text);
+            else if (type == Runtime::LogType::Error)
+                errors.emplace_back(text);
         });
         folder.Write("package/app.json", "{}");
         folder.Write("package/scenes/MAIN.json", R"({"objects":[
@@ -118,6 +121,7 @@ TEST_F(Controller, AShellReplacedByASceneLoadShutsItsFacadeDownAndBootsAgainWith
     resetter->sceneToLoad = "LEVEL";
     resetter->delay = 0;
     ASSERT_TRUE(FramesUntil([&] { return world.Find("LEVEL") != nullptr && !world.Find(Constant::FACADE_GONAME); }));
+    EXPECT_EQ(Count("scripts shut down"), 1) << "the scripts hear of the end before their managers go";
     application->RunFrame(1.0 / 60);
     EXPECT_FALSE(Current());
     EXPECT_TRUE(first.expired());
@@ -131,6 +135,33 @@ TEST_F(Controller, AShellReplacedByASceneLoadShutsItsFacadeDownAndBootsAgainWith
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.back().find("scripts shut down"), std::string::npos) << "the end tells the new game's scripts";
     EXPECT_FALSE(Current());
+}
+
+TEST_F(Controller, AResetIntoTheShellsOwnSceneShutsTheOldGameDownOnceAndBootsAFreshOne)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Started(); }));
+    const std::weak_ptr<CorvaneEngine::Facade> first = Current();
+    auto& world = application->GetWorld();
+    const auto resetter = world.CreateObject("RESETTER")->AddComponent<Vantor::VantorResetter>();
+    resetter->sceneToLoad = Constant::MAIN_SCENE;
+    resetter->delay = 0;
+
+    // The new controller wakes only after the old one has shut its game down, so that it makes a facade of its own.
+    ASSERT_TRUE(FramesUntil([&] { return first.expired() && Started(); }));
+    EXPECT_EQ(Count("scripts shut down"), 1);
+    EXPECT_EQ(Count("scripts started"), 2);
+    int controllers = 0;
+    for (const auto& root : world.Roots())
+        controllers += root->IsAlive() && root->Name() == Constant::FACADE_GONAME;
+    EXPECT_EQ(controllers, 1);
+    for (int i = 0; i < 10; ++i)
+        application->RunFrame(1.0 / 60);
+    EXPECT_TRUE(Started()) << "nothing of the old scene unloads the new one";
+    EXPECT_TRUE(std::none_of(errors.begin(), errors.end(),
+                             [](const auto& line) { return line.find("No Lua manager") != std::string::npos; }));
+
+    application.reset();
+    EXPECT_EQ(Count("scripts shut down"), 2);
 }
 
 } // namespace

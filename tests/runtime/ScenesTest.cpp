@@ -11,8 +11,53 @@
 namespace
 {
 
+// At its end it writes down what it can still reach: its sibling, a neighbour of its scene by name, and whether the
+// scene that replaces its own has been built yet.
+class Witness : public Runtime::Component
+{
+public:
+    std::string* journal = nullptr;
+    std::string neighbour;
+
+protected:
+    void OnDestroy() override
+    {
+        auto& world = Owner().GetWorld();
+        *journal += Owner().Name() + ":";
+        // A component reads as none from its own hooks on: what is left is its sibling, if that still stands.
+        *journal += Owner().GetComponents<Witness>().empty() ? " no sibling" : " sibling";
+        *journal += world.Find(neighbour) ? " neighbour" : " no neighbour";
+        *journal += world.Find("pillar") ? " pillar; " : " no pillar; ";
+    }
+};
+
+// Removes a sibling at its end, as the scene controller removes its managers.
+class Remover : public Runtime::Component
+{
+public:
+    Runtime::Component* sibling = nullptr;
+
+protected:
+    void OnDestroy() override { GetWorld().Destroy(*sibling); }
+};
+
+// Unloads another scene at its end, as the scene manager does, and goes on with its own object afterwards.
+class Unloader : public Runtime::Component
+{
+public:
+    std::string* journal = nullptr;
+
+protected:
+    void OnDestroy() override
+    {
+        GetWorld().GetScenes().Unload("WORLD");
+        *journal += "unloaded from " + Owner().Name() + "; ";
+    }
+};
+
 struct Scenes : testing::Test
 {
+    std::string journal; // before the world, whose end the kept witnesses write into
     Runtime::World world;
     Runtime::Scenes& scenes = world.GetScenes();
 
@@ -23,6 +68,18 @@ struct Scenes : testing::Test
                 throw Base::FileError("no scenes/" + name + ".json");
             return boost::json::parse(R"({"objects":[{"name":"pillar"}]})");
         });
+    }
+
+    // An object with two witnesses that look for `neighbour` at their end.
+    std::shared_ptr<Runtime::SceneObject> Witnessed(const std::string& name, const std::string& neighbour)
+    {
+        auto object = world.CreateObject(name);
+        for (int i = 0; i < 2; ++i)
+            object->AddComponent<Witness>([&](Witness& witness) {
+                witness.journal = &journal;
+                witness.neighbour = neighbour;
+            });
+        return object;
     }
 
     void Frame()
@@ -78,11 +135,51 @@ TEST_F(Scenes, UnloadsAScenesObjectsAndMovesTheActiveSceneOn)
     EXPECT_FALSE(scenes.Create("WORLD"));
     EXPECT_TRUE(scenes.SetActive("WORLD"));
     EXPECT_FALSE(scenes.SetActive("VIEW"));
+    Witnessed("light", "MainCamera");
     auto camera = world.CreateObject("MainCamera");
     EXPECT_EQ(camera->Scene(), "WORLD");
 
     EXPECT_TRUE(scenes.Unload("WORLD"));
     EXPECT_FALSE(camera->IsAlive());
+    EXPECT_EQ(journal, "light: sibling neighbour no pillar; light: no sibling neighbour no pillar; ")
+        << "the hooks have run, each finding what had not been torn down before it";
     EXPECT_EQ(scenes.Active(), "MAIN");
     EXPECT_FALSE(scenes.Unload("WORLD"));
+}
+
+TEST_F(Scenes, ASingleLoadRunsTheReplacedScenesHooksBeforeTheNewSceneIsBuilt)
+{
+    Witnessed("controller", "settings");
+    Witnessed("settings", "controller");
+    const auto kept = Witnessed("kept", "controller");
+    Runtime::SceneLoading::DontDestroyOnLoad(*kept);
+    const auto early = world.CreateObject("early");
+    world.Destroy(*early);
+
+    ASSERT_TRUE(Runtime::SceneLoading::LoadSingle(world, "arena"));
+    EXPECT_EQ(journal, "controller: sibling neighbour no pillar; controller: no sibling neighbour no pillar; "
+                       "settings: sibling no neighbour no pillar; settings: no sibling no neighbour no pillar; ");
+    std::vector<std::string> roots;
+    for (const auto& root : world.Roots())
+        roots.push_back(root->Name() + (root->IsAlive() ? "" : " (dead)"));
+    EXPECT_EQ(roots, (std::vector<std::string>{"kept", "pillar"})) << "what was destroyed before has gone with them";
+    EXPECT_EQ(scenes.Names(), std::vector<std::string>{"arena"});
+    EXPECT_EQ(world.Find("pillar")->Scene(), "arena");
+}
+
+TEST_F(Scenes, AnUnloadFromADestructionHookJoinsTheTeardownUnderWay)
+{
+    const auto controller = world.CreateObject("controller");
+    auto& remover = *controller->AddComponent<Remover>();
+    remover.sibling =
+        controller->AddComponent<Unloader>([&](Unloader& unloader) { unloader.journal = &journal; }).get();
+    EXPECT_TRUE(scenes.Create("WORLD"));
+    EXPECT_TRUE(scenes.SetActive("WORLD"));
+    Witnessed("lamp", "controller");
+
+    ASSERT_TRUE(Runtime::SceneLoading::LoadSingle(world, "arena"));
+    EXPECT_EQ(journal, "unloaded from controller; lamp: sibling no neighbour no pillar; "
+                       "lamp: no sibling no neighbour no pillar; ")
+        << "the unloader keeps its object through its own hook";
+    EXPECT_EQ(world.Roots().size(), 1u);
 }

@@ -80,9 +80,14 @@ bool SceneLoading::LoadSingle(World& world, const std::string& name)
         return false;
     }
 
-    for (const auto& root : std::vector(world.Roots()))
+    // As in an engine, the replaced scenes go first: their destruction hooks run, with what dies beside them still
+    // reachable, before the new scene's objects wake. So a scene controller that the new scene brings again starts
+    // after the old one has shut down, and the old one's last calls never reach the new scene.
+    std::vector<std::shared_ptr<SceneObject>> replaced;
+    for (const auto& root : world.Roots())
         if (root->IsAlive() && !IsKept(*root))
-            world.Destroy(*root);
+            replaced.push_back(root);
+    world.DestroyNow(replaced);
 
     world.GetScenes().ResetTo(name);
     try

@@ -15,8 +15,8 @@ class World;
 /// Scene loads that replace what is loaded, and the objects that outlive them.
 ///
 /// An object kept across loads takes its whole tree with it; keeping a child keeps its root. A single load destroys
-/// every other root object (their hooks run at the end of the frame, as for any destruction), then builds the named
-/// scene, whose objects wake at once.
+/// every other root object and runs their destruction hooks (`World::DestroyNow`), then builds the named scene, whose
+/// objects wake at once.
 class SceneLoading
 {
 public:

@@ -136,6 +136,7 @@ private:
     std::string m_scene;
     int m_layer = 0;
     bool m_active = true;
+    bool m_dying = false; // destroyed, and its hooks have not run yet
     SceneObject* m_parent = nullptr;
     std::vector<std::shared_ptr<SceneObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;

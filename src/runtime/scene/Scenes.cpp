@@ -60,11 +60,14 @@ bool Scenes::Unload(const std::string& name)
         return false;
     const bool wasActive = *found == Active();
     m_names.erase(found);
-    for (const auto& root : std::vector(m_world.Roots()))
-        if (root->IsAlive() && root->Scene() == name && !SceneLoading::IsKept(*root))
-            m_world.Destroy(*root);
+    // The active scene moves on first, so that what the destruction hooks create does not land in the dying scene.
     if (wasActive)
         m_world.SetCreationScene(m_names.empty() ? "" : m_names.front());
+    std::vector<std::shared_ptr<SceneObject>> objects;
+    for (const auto& root : m_world.Roots())
+        if (root->IsAlive() && root->Scene() == name && !SceneLoading::IsKept(*root))
+            objects.push_back(root);
+    m_world.DestroyNow(objects);
     return true;
 }
 

@@ -58,8 +58,8 @@ public:
     /// Starts an additive load. None, with an error logged, when no bundle and no package has the scene or its data
     /// cannot be read; the scene is read at once, so a bundle may be unloaded while the load runs.
     std::shared_ptr<SceneLoadOperation> LoadAdditiveAsync(const std::string& name);
-    /// Destroys the scene's objects (their hooks run at the end of the frame) and forgets it. When it was active, the
-    /// first scene still loaded becomes active. False for a scene that is not loaded.
+    /// Forgets the scene and destroys its objects, whose hooks have run when it returns (`World::DestroyNow`). When it
+    /// was active, the first scene still loaded becomes active. False for a scene that is not loaded.
     bool Unload(const std::string& name);
 
     const std::string& Active() const;

@@ -109,11 +109,9 @@ SceneObject* World::Find(std::string_view name) const
 
 void World::Destroy(SceneObject& object)
 {
-    if (!object.IsAlive() || std::find_if(m_destroyed.begin(), m_destroyed.end(), [&](const auto& queued) {
-                                 return queued.get() == &object;
-                             }) != m_destroyed.end())
+    if (!object.IsAlive() || object.m_dying)
         return;
-    MarkDestroyed(object);
+    MarkDestroyed(object, m_shuttingDown);
     m_destroyed.push_back(Base::Share(object));
 }
 
@@ -125,21 +123,37 @@ void World::Destroy(Component& component)
     m_destroyed.push_back(Base::Share(component));
 }
 
-void World::MarkDestroyed(SceneObject& object)
+void World::DestroyNow(const std::vector<std::shared_ptr<SceneObject>>& objects)
 {
-    // The objects and their components read as none at once, so that a scene loaded in the same frame meets no old
-    // copies. At the application's end it is the other way round: everything stays reachable until its own hooks
-    // run, so that the controller's shutdown still reaches the managers beside it and a save still reads its
-    // sources.
-    if (!m_shuttingDown)
+    // An object already on its way out (a hook of its own teardown asks again) is left to the teardown that has it.
+    // A teardown started from a hook joins the one under way, since a nested one would detach components whose hooks
+    // are still on the stack; what it names then reads as none at once, so that a scene built straight after meets no
+    // old copies.
+    for (const auto& object : objects)
+        if (object->IsAlive() && !object->m_dying)
+        {
+            MarkDestroyed(*object, m_shuttingDown || !m_flushing);
+            m_destroyed.push_back(object);
+        }
+    FlushDestroyed();
+}
+
+void World::MarkDestroyed(SceneObject& object, bool keepReachable)
+{
+    // A plain destruction makes the objects and their components read as none at once. A scene that goes as a whole
+    // (a single load, an unload, the application's end) runs its hooks straight away instead, and leaves everything
+    // reachable until its own hooks run, so that the scene controller's shutdown still reaches the managers beside it
+    // and a save still reads its sources. Either way their routines stop here.
+    object.m_dying = true;
+    if (!keepReachable)
         object.MarkDead();
     for (const auto& component : object.m_components)
-        if (m_shuttingDown)
+        if (keepReachable)
             StopRoutines(*component);
         else
             MarkDestroyed(*component);
     for (const auto& child : object.m_children)
-        MarkDestroyed(*child);
+        MarkDestroyed(*child, keepReachable);
 }
 
 void World::MarkDestroyed(Component& component)
@@ -233,11 +247,7 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
         beforeDestruction();
     // Hooks may create or destroy further objects; go on until nothing is left.
     while (!m_roots.empty() || !m_destroyed.empty())
-    {
-        for (const auto& root : std::vector(m_roots))
-            Destroy(*root);
-        FlushDestroyed();
-    }
+        DestroyNow(std::vector(m_roots));
     m_routines.clear();
     m_components.clear();
     m_unstarted = 0;
@@ -245,6 +255,10 @@ void World::Shutdown(const std::function<void()>& beforeDestruction)
 
 void World::FlushDestroyed()
 {
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    const Base::ScopeExit done([this] { m_flushing = false; });
     // A component goes the same way alone or with its object: disabled, then destroyed, each hook once.
     const auto endHooks = [](Component& component) {
         if (component.m_onEnableCalled)

@@ -44,6 +44,11 @@ public:
     /// An object or a component reads as none at once; its hooks run at the end of the frame.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    /// Tears the objects down as a scene unload does: their hooks, and those of everything destroyed before them,
+    /// have run when it returns. Each object and component stays reachable until its own hooks have run, so that a
+    /// hook still finds what dies beside it. Called from a destruction hook, it leaves them to the teardown under way,
+    /// which runs them before it ends, and they read as none at once, as after `Destroy`.
+    void DestroyNow(const std::vector<std::shared_ptr<SceneObject>>& objects);
 
     const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return m_roots; }
     /// The first active object of that name, searched depth first in creation order; a name with '/' is a path from
@@ -78,8 +83,8 @@ public:
     // What the operating system tells the application.
     void SetFocus(bool focused);
     void SetPause(bool paused);
-    /// `OnApplicationQuit` for every component, then `beforeDestruction`, then every object is destroyed and its hooks
-    /// run.
+    /// `OnApplicationQuit` for every component, then `beforeDestruction`, then every object is destroyed as by
+    /// `DestroyNow`.
     void Shutdown(const std::function<void()>& beforeDestruction = {});
 
     // Routines, for `Component`.
@@ -96,7 +101,7 @@ private:
     void Register(const std::shared_ptr<Component>& component);
     void AddRoot(const std::shared_ptr<SceneObject>& object);
     std::shared_ptr<SceneObject> TakeRoot(const SceneObject& object);
-    void MarkDestroyed(SceneObject& object);
+    void MarkDestroyed(SceneObject& object, bool keepReachable);
     void MarkDestroyed(Component& component);
     void StartPending();
     void StepRoutines(bool endOfFrame);
@@ -117,6 +122,7 @@ private:
     int m_routineWalkDepth = 0;
     std::ptrdiff_t m_unstarted = 0; // components registered, neither started nor destroyed
     bool m_componentsDied = false;  // since the list of components was last pruned
+    bool m_flushing = false;        // destruction hooks are running
     bool m_shuttingDown = false;
 };
 
