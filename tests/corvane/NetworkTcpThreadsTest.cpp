@@ -48,9 +48,11 @@ struct Tcp : Testing::Engine
         };
     }
 
+    /// Frames that move no clock, so that the connect time-out waits for the test, however slowly the transport's
+    /// thread gets its turn on a loaded machine.
     bool FramesUntilEvents(std::size_t count)
     {
-        return Testing::StepUntil([&] { Frame(); }, [&] { return events.size() >= count; });
+        return Testing::StepUntil([&] { Frame(0); }, [&] { return events.size() >= count; });
     }
 
     std::shared_ptr<SocketClient> Connected(TcpTestServer& server, const std::string& host = "127.0.0.1")
