@@ -2,7 +2,8 @@
 """The files of a compile database that clang-tidy has not yet passed as they stand.
 
   tidy-cache.py list DATABASE CACHE DEPS_BUILD...   prints, NUL-separated, each file whose key is not in CACHE
-  tidy-cache.py pass DATABASE CACHE DEPS_BUILD...   records the keys of every file of DATABASE as passed
+  tidy-cache.py pass DATABASE CACHE PASSED DEPS_BUILD...
+                                                  records the keys of the files listed in PASSED (NUL-separated)
 
 A file's key is a digest of its compile command, the checks, clang-tidy's version and the bytes of the file and of
 every header of this checkout that it includes, as the ninja build folders DEPS_BUILD recorded them. A file whose
@@ -77,14 +78,16 @@ def keys(database, builds):
 
 
 def main():
-    mode, database, cache, builds = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    mode, database, cache = sys.argv[1], sys.argv[2], sys.argv[3]
     passed = json.load(open(cache)) if os.path.isfile(cache) else {}
-    known = keys(database, builds)
     if mode == "list":
+        known = keys(database, sys.argv[4:])
         files = [entry["file"] for entry in json.load(open(database))]
         sys.stdout.write("".join(f + "\0" for f in files if f not in known or passed.get(f) != known[f]))
     elif mode == "pass":
-        passed.update(known)
+        known = keys(database, sys.argv[5:])
+        files = [f for f in open(sys.argv[4]).read().split("\0") if f]
+        passed.update({f: known[f] for f in files if f in known})
         with open(cache + ".tmp", "w") as out:
             json.dump(passed, out)
         os.replace(cache + ".tmp", cache)

@@ -148,11 +148,11 @@ TEST_F(HotUpdate, TheSampleDownloadsTwoLevelsAndRestartsIntoTheUpdatedScript)
         "sample: levels up to 2 need 2 files",
         "sample: downloaded",
         "sample: levels up to 2 are in; restarting into them",
-        "sample: hot update: the version server publishes resource version 1; 2 files, 303 bytes, came from the "
-        "resource server",
+        std::string("sample: hot update: the version server publishes resource version 1; 2 files, 303 bytes, ") +
+            "came from the resource server",
         updatedLine,
-        "sample: restart: the scripts started again without leaving the process, and now run the downloaded "
-        "update/greeting.lua",
+        std::string("sample: restart: the scripts started again without leaving the process, and now run the ") +
+            "downloaded update/greeting.lua",
         "sample: connected to the game server",
         "sample: the game server answers: welcome",
         "sample: the game server answers: a second message",
