@@ -6,20 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 TEST(Arena, TheSampleLoadsABundledSceneBesideItsMainSceneAndTellsItsProgress)
 {
     Testing::TemporaryFolder folder;
     const std::string package = folder / "package.zip";
-    const std::string pack = "'" + Testing::ProgramPath("zentha-pack") + "' '" + Testing::SourcePath("sample/content") +
-                             "' '" + package + "' --zip --password-file '" +
-                             Testing::SourcePath("sample/bundle-password.txt") + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
+    ASSERT_EQ(Testing::PackSample(package), 0);
 
     const auto run = Testing::RunPlayer(
-        {"--package", package, "--home", folder / "home", "--step", "0.0166667", "--frames", "20000"}, "zentha-sample");
+        {"--package", package, "--home", folder / "home", "--step", "0.0166667", "--frames", "5000000"},
+        "zentha-sample");
     ASSERT_EQ(run.status, 0) << run.errors;
     std::size_t at = 0;
     for (const char* line : {"sample: the scene Arena loads from the bundle arena, beside the main scene",

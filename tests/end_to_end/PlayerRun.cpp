@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -83,6 +84,14 @@ int PlayerProcess::Wait()
     ::waitpid(m_pid, &status, 0);
     m_waited = true;
     return status;
+}
+
+int PackSample(const std::string& package)
+{
+    const std::string command = Quote(ProgramPath("zentha-pack")) + " " + Quote(SourcePath("sample/content")) + " " +
+                                Quote(package) + " --zip --password-file " +
+                                Quote(SourcePath("sample/bundle-password.txt"));
+    return std::system(command.c_str());
 }
 
 } // namespace Testing

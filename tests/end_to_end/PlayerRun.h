@@ -19,6 +19,9 @@ struct PlayerRun
 /// whose scene holds the sample's own components.
 PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program = "zentha");
 
+/// Packs the sample's content, as it stands in the checkout, into the zip `package`; answers the status of the packer.
+int PackSample(const std::string& package);
+
 /// A built player started as a child process, its standard output and error both going to one file, which a test
 /// may kill. One that is neither waited for nor ended by itself is killed when this goes.
 class PlayerProcess
