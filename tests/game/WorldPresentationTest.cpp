@@ -59,9 +59,11 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected)
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-std::shared_ptr<Runtime::Shader> FlashShader(const char* property)
+// The flash property in the shader's first place, or behind another.
+std::shared_ptr<Runtime::Shader> FlashShader(const std::string& property, bool first)
 {
-    return Runtime::Shader::Create("Unit/Flash", {"_MainTex", property});
+    return first ? Runtime::Shader::Create("Unit/FlashFirst" + property, {property, "_MainTex"})
+                 : Runtime::Shader::Create("Unit/Flash" + property, {"_MainTex", property});
 }
 
 } // namespace
@@ -140,12 +142,14 @@ TEST_F(GameWorld, MovesRenderersToALayerAndResizesSprites)
 
 TEST_F(GameWorld, AHitSquashesByItsCurvesAndFlashesThroughTheShadersProperty)
 {
-    for (const char* property : {"_FlashAmount", "_FillPhase"})
+    for (const auto& [property, first] : {std::pair{"_FlashAmount", false}, std::pair{"_FillPhase", false},
+                                          std::pair{"_FlashAmount", true}, std::pair{"_FillPhase", true}})
     {
+        SCOPED_TRACE(std::string(property) + (first ? " first" : " second"));
         auto unit = World().CreateObject("unit");
         auto body = World().CreateObject("body", unit.get());
         body->AddComponent<Runtime::MeshRenderer>()->SetSharedMaterial(
-            std::make_shared<Runtime::Material>(FlashShader(property)));
+            std::make_shared<Runtime::Material>(FlashShader(property, first)));
         const auto effect = unit->AddComponent<Game::HurtEffect>([](Game::HurtEffect& e) {
             e.curve_x.keys = {{0, 1, 0, 0}, {0.5f, 2, 0, 0}};
             e.curve_y.keys = {{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}};
@@ -184,9 +188,8 @@ TEST_F(GameWorld, AHitSquashesByItsCurvesAndFlashesThroughTheShadersProperty)
 TEST_F(GameWorld, AHitWithoutAFlashPropertyOrMaterialStillSquashes)
 {
     auto unit = World().CreateObject("unit");
-    // The property in the shader's first place does not count.
     unit->AddComponent<Runtime::SpriteRenderer>()->SetSharedMaterial(
-        std::make_shared<Runtime::Material>(Runtime::Shader::Create("Unit/Plain", {"_FlashAmount"})));
+        std::make_shared<Runtime::Material>(Runtime::Shader::Create("Unit/Plain", {"_MainTex"})));
     const auto effect = unit->AddComponent<Game::HurtEffect>([](Game::HurtEffect& e) {
         e.curve_x.keys = {{0, 1, 0, 0}, {1, 3, 0, 0}};
     });

@@ -16,15 +16,15 @@ void HurtEffect::StartEffect()
         {
             obj_renderer = renderer;
             renderer->GetPropertyBlock(m_block);
-            // A property counts from the shader's second place on, as the engine's index test has it.
+            // A property counts wherever the shader has it, its first place included.
             const auto material = renderer->SharedMaterial();
             const auto shader = material ? material->GetShader() : nullptr;
-            if (shader && shader->FindPropertyIndex("_FlashAmount") > 0)
+            if (shader && shader->FindPropertyIndex("_FlashAmount") >= 0)
             {
                 flash_att = "_FlashAmount";
                 flash_color_att = "_FlashColor";
             }
-            else if (shader && shader->FindPropertyIndex("_FillPhase") > 0)
+            else if (shader && shader->FindPropertyIndex("_FillPhase") >= 0)
             {
                 flash_att = "_FillPhase";
                 flash_color_att = "_FillColor";
