@@ -75,6 +75,8 @@ void AssetBundledImage::LoadImageFromAtlas(const HashedString& assetBundleID, co
             auto sprite = atlas ? atlas->GetSprite(subAssetID) : nullptr;
             if (sprite)
                 Accept(weak, referencer, sprite, guid, assetBundleID, assetID);
+            else if (atlas)
+                Hold(weak, referencer, assetBundleID, assetID);
             if (callback)
                 callback(std::move(sprite));
         });
@@ -98,6 +100,18 @@ void AssetBundledImage::Accept(std::weak_ptr<AssetBundledImage> weak, HashedStri
         self->ReplaceImage(std::move(sprite));
     }
     self->m_referencedAssets.insert({assetBundleID, assetID});
+}
+
+void AssetBundledImage::Hold(std::weak_ptr<AssetBundledImage> weak, HashedString referencer, HashedString assetBundleID,
+                             std::string assetID)
+{
+    // An atlas without the sprite changes no picture, but it is held under this image's name all the same, so it is
+    // recorded for the next replacement or the destruction to let go of.
+    const auto self = weak.lock();
+    if (self && self->IsAlive() && self->image.Get())
+        self->m_referencedAssets.insert({assetBundleID, assetID});
+    else if (AssetBundleSystem::exists())
+        AssetBundleSystem::instance()->ReleaseAsset(assetBundleID, assetID, referencer);
 }
 
 void AssetBundledImage::ReplaceImage(std::shared_ptr<Runtime::Sprite> sprite)

@@ -75,6 +75,8 @@ private:
     static void Accept(std::weak_ptr<AssetBundledImage> weak, HashedString referencer,
                        std::shared_ptr<Runtime::Sprite> sprite, std::string requestGUID, HashedString assetBundleID,
                        std::string assetID);
+    static void Hold(std::weak_ptr<AssetBundledImage> weak, HashedString referencer, HashedString assetBundleID,
+                     std::string assetID);
 
     HashedString m_assetReferencer;
     std::string m_requestGUID;

@@ -65,6 +65,33 @@ TEST_F(ImagesAndSpritesTest, AnAtlasSpriteLoadsAndDestructionReleasesIt)
     EXPECT_FALSE(Referencers("icons", "ui_atlas").contains(referencer));
 }
 
+TEST_F(ImagesAndSpritesTest, AnAtlasWithoutTheSpriteIsHeldUntilTheNextReplacementOrTheDestruction)
+{
+    StartSystems();
+    for (const bool replaced : {true, false})
+    {
+        const auto image = MakeImage();
+        std::shared_ptr<Runtime::Sprite> shown;
+        bool answered = false;
+        image->LoadImageFromAtlas("icons", "ui_atlas", "no such sprite", [&](auto sprite) {
+            answered = true;
+            shown = sprite;
+        });
+        RunUntil([&] { return answered; });
+        EXPECT_FALSE(shown);
+        const auto referencer = image->assetReferencer().ToString();
+        EXPECT_TRUE(Referencers("icons", "ui_atlas").contains(referencer));
+        if (replaced)
+            image->ReplaceImage(nullptr);
+        else
+        {
+            World().Destroy(image->Owner());
+            Frames(1);
+        }
+        EXPECT_FALSE(Referencers("icons", "ui_atlas").contains(referencer)) << (replaced ? "replaced" : "destroyed");
+    }
+}
+
 TEST_F(ImagesAndSpritesTest, AnAnswerForADestroyedImageIsReleasedAtOnce)
 {
     StartSystems();
