@@ -146,6 +146,7 @@ void SoundManager::OnEventNotify(const std::string& eventID, const Base::Value& 
 
 void SoundManager::SetBgmData(const std::shared_ptr<Runtime::AudioClip>& clip)
 {
+    ++m_crossFades;
     if (backgroundAudioSource_type == 1)
     {
         m_backgroundAudioSource_1->SetLoop(true);
@@ -168,6 +169,7 @@ Runtime::Routine SoundManager::FadeVolume(Runtime::Ref<Runtime::AudioSource> sou
                                           int tag)
 {
     const bool rising = target > 0;
+    const std::uint64_t crossFade = m_crossFades;
     float volume = source->Volume();
     if (!source->IsPlaying())
         source->Play();
@@ -190,8 +192,9 @@ Runtime::Routine SoundManager::FadeVolume(Runtime::Ref<Runtime::AudioSource> sou
     const float rate = (rising ? 1.0f : -1.0f) / duration;
     for (;;)
     {
-        // A newer cross-fade has taken over, or the source is gone with the manager's clean-up.
-        if (tag != backgroundAudioSource_type || !source)
+        // A newer cross-fade has taken over, or the source is gone with the manager's clean-up. Two cross-fades in
+        // one frame give the tag back, so the count of cross-fades tells an older fade too.
+        if (tag != backgroundAudioSource_type || crossFade != m_crossFades || !source)
             co_return;
         volume += static_cast<float>(GetWorld().GetClock().DeltaTime()) * rate;
         if (rising ? volume >= target : volume <= 0)

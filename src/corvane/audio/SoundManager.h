@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -126,6 +127,7 @@ private:
     int backgroundAudioSource_type = 1;
     float bgm_fadein_duration = 10;
     float bgm_fadeout_duration = 3;
+    std::uint64_t m_crossFades = 0; // cross-fades started, so that a fade knows when a newer one has begun
     Runtime::Ref<Runtime::AudioSource> m_backgroundAudioSource_1;
     Runtime::Ref<Runtime::AudioSource> m_backgroundAudioSource_2;
     Runtime::Ref<Runtime::AudioSource> m_effectAudioSource;

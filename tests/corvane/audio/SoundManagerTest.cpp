@@ -116,6 +116,29 @@ TEST_F(Sound, TheNextMusicTakesTheOtherSourceWhileTheOldOneFallsFromWhereItStand
     EXPECT_NEAR(Second().Volume(), 0.01f * (frames + 1), 1e-4) << "0.1 a second";
 }
 
+TEST_F(Sound, TwoCrossFadesInOneFrameEndEveryOlderFade)
+{
+    Manager().SetBgmMusicFadeinDutation(1);
+    Manager().SetBgmMusicFadeoutDuration(100);
+    Frame(0.1);
+    Manager().PlayBackgroundMusic("bgm_day", "music", "day", 1.0f, true);
+    Frame(0.3);
+    // The second switch of the frame gives the first source the tag of the fade that rose before, and the newer fade,
+    // a long frame ahead, reaches the top first.
+    Manager().PlayBackgroundMusic("bgm_night", "music", "night", 1.0f, true);
+    Manager().PlayBackgroundMusic("bgm_dawn", "music", "day", 1.0f, true);
+    ASSERT_EQ(Manager().BackgroundAudioSourceType(), 2);
+    float last = First().Volume();
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        Frame(0.1);
+        EXPECT_GE(First().Volume(), last) << "one fade rises, at frame " << frame;
+        EXPECT_LE(First().Volume() - last, 0.1f + 1e-4f) << "at the fixed rate, at frame " << frame;
+        last = First().Volume();
+    }
+    EXPECT_FLOAT_EQ(First().Volume(), 1.0f);
+}
+
 TEST_F(Sound, TheSameMusicAgainPlaysTheOtherSourceSoNothingChangesAndAStopStays)
 {
     Manager().SetBgmMusicFadeinDutation(1);
