@@ -80,6 +80,11 @@ void AdvertisementService::RemoveProvider(Base::Object& provider)
 void AdvertisementService::ResetService()
 {
     auto& state = Service();
+    // The forwarding handlers go with the lists: one left on a provider that is added again would pass each of its
+    // credits on twice. One handler for each time a provider was listed.
+    for (const auto& listed : state.offerwallProviders)
+        if (listed.IsHeld())
+            listed.target->onOfferwallCreditsEarned().Remove(ForwardingKey());
     state.rewardedVideoProviders.clear();
     state.offerwallProviders.clear();
     state.interstitialProviders.clear();

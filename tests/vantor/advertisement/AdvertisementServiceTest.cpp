@@ -117,6 +117,20 @@ TEST_F(Advertisement, OneAddAndOneRemoveCoverEveryKind)
     EXPECT_EQ(heard, 12) << "earlier subscribers no longer hear credits";
 }
 
+TEST_F(Advertisement, AProviderAddedAgainAfterAResetPassesEachCreditOnOnce)
+{
+    auto network = std::make_shared<Network>(true);
+    AdvertisementService::AddProvider(*network);
+    AdvertisementService::AddProvider(*network); // listed twice, as it may be
+    AdvertisementService::ResetService();
+    AdvertisementService::AddProvider(*network);
+    std::vector<int> heard;
+    const auto connection =
+        AdvertisementService::onOfferwallCreditsEarned().Connect([&](int credits) { heard.push_back(credits); });
+    network->credits.Raise(5);
+    EXPECT_EQ(heard, std::vector<int>{5});
+}
+
 TEST_F(Advertisement, AProviderThatWentWithoutLeavingIsSkipped)
 {
     auto network = std::make_shared<Network>(true);
