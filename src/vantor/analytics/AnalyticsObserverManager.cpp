@@ -174,7 +174,7 @@ std::string AnalyticsObserverManager::ReleaseScheme() const
         return scheme + "_editor";
     if (KnownDeviceSystem::exists())
         if (const auto devices = KnownDeviceSystem::instance(); devices->isKnownDevice())
-            return scheme + "_" + devices->currentDeviceInfo()->analyticName;
+            return scheme + "_" + devices->currentDeviceInfo()->analyticName.value_or("");
     return scheme;
 }
 

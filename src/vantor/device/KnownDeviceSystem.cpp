@@ -74,7 +74,7 @@ void KnownDeviceSystem::OnAdvertisingIdFound(const std::string& advertisingId, b
     Runtime::Log::Info(Base::Format(
         "[KnownDeviceSystem] Ad ID is \"{0}\". Tracking is set to {1}. Device analytic name is: {2}\nError is: \"{3}\"",
         advertisingId.empty() ? std::string("unknown") : advertisingId, trackingEnabled,
-        m_currentDeviceInfo ? m_currentDeviceInfo->analyticName : std::string(), errorMessage));
+        m_currentDeviceInfo ? m_currentDeviceInfo->analyticName.value_or("") : std::string(), errorMessage));
 }
 
 } // namespace Vantor

@@ -17,7 +17,8 @@ struct KnownDeviceModel
 {
     /// The advertising identifier.
     HashedString id;
-    std::string analyticName;
+    /// Unset when the entry names none, and then written as null.
+    std::optional<std::string> analyticName;
 };
 BOOST_DESCRIBE_STRUCT(KnownDeviceModel, (), (id, analyticName))
 

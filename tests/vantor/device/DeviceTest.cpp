@@ -1,3 +1,4 @@
+#include "base/Json.h"
 #include "runtime/device/AndroidBridge.h"
 #include "runtime/device/DeviceServices.h"
 #include "vantor/analytics/AnalyticsService.h"
@@ -6,6 +7,7 @@
 #include "vantor/device/Identity.h"
 #include "vantor/device/KnownDeviceSystem.h"
 #include "vantor/device/NativeDevice.h"
+#include "vantor/serialization/JsonConvert.h"
 
 namespace
 {
@@ -131,6 +133,17 @@ TEST_F(DeviceTest, RecognisesAKnownDeviceWhateverTheCaseOfItsId)
     EXPECT_EQ(known->knownDevices->size(), 1u);
     EXPECT_TRUE(log.Has(Runtime::LogType::Info, "[KnownDeviceSystem] Ad ID is \"abcd-ef\". Tracking is set to True. "
                                                 "Device analytic name is: qa-phone-2\nError is: \"\""));
+}
+
+TEST(KnownDeviceModel, AnUnsetNameIsWrittenAsNullAndReadsBackUnset)
+{
+    using Vantor::JsonConvert;
+    using Vantor::KnownDeviceModel;
+    const auto written = JsonConvert::ToJson(KnownDeviceModel{Vantor::HashedString("abcd"), std::nullopt});
+    EXPECT_TRUE(written.at("analyticName").is_null()) << written;
+    EXPECT_FALSE(JsonConvert::FromJson<KnownDeviceModel>(written).analyticName);
+    const auto empty = JsonConvert::FromJson<KnownDeviceModel>(Base::ParseJson(R"({"id":"a","analyticName":""})"));
+    EXPECT_EQ(empty.analyticName, "") << "an empty name stays set";
 }
 
 TEST_F(DeviceTest, KnowsNoDeviceWithoutAnIdentifierOrAList)
