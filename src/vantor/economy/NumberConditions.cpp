@@ -20,10 +20,23 @@ NumberCondition::NumberCondition(std::shared_ptr<DynamicNumber> lhs, std::shared
 }
 
 NumberCondition::NumberCondition(const NumberConditionModel& model)
-    : m_lhs(DynamicNumber::CreateInstance(HashedString(model.lhsType), model.lhsArguments)),
-      m_rhs(DynamicNumber::CreateInstance(HashedString(model.rhsType), model.rhsArguments)),
-      m_comparison(MathTools::GetMathComparator(model.comparison))
 {
+    // A build that fails (an unknown comparison, say) runs no destructor: the numbers that it made leave the message
+    // bus here.
+    try
+    {
+        m_lhs = DynamicNumber::CreateInstance(HashedString(model.lhsType), model.lhsArguments);
+        m_rhs = DynamicNumber::CreateInstance(HashedString(model.rhsType), model.rhsArguments);
+        m_comparison = MathTools::GetMathComparator(model.comparison);
+    }
+    catch (const std::exception&)
+    {
+        if (m_lhs)
+            m_lhs->Dispose();
+        if (m_rhs)
+            m_rhs->Dispose();
+        throw;
+    }
     Setup();
 }
 

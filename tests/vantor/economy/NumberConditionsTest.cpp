@@ -52,6 +52,15 @@ TEST_F(NumberConditionsTest, APurchaseCountReachesItsTarget)
     EXPECT_FALSE(tagged->isSatisfied());
 }
 
+TEST_F(NumberConditionsTest, AConditionWhoseComparisonIsUnknownLeavesNoNumberOnTheMessageBus)
+{
+    const auto before = Messenger::ObserverCount(HashedString("levelUp"));
+    EXPECT_THROW(
+        NumberCondition(Model("Message", "levelUp", static_cast<MathComparisonOperator>(99), "Message", "levelUp")),
+        Base::NotSupportedError);
+    EXPECT_EQ(Messenger::ObserverCount(HashedString("levelUp")), before);
+}
+
 TEST_F(NumberConditionsTest, GroupsCombineTheirMembersAndPropagateChanges)
 {
     const auto message =
