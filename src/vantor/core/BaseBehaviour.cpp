@@ -1,11 +1,18 @@
 #include "vantor/core/BaseBehaviour.h"
 
+#include "runtime/scene/SceneObject.h"
+#include "runtime/ui/RectTransform.h"
 #include "vantor/advertisement/AdvertisementService.h"
 #include "vantor/core/AnalyticsLink.h"
 #include "vantor/messaging/Messenger.h"
 
 namespace Vantor
 {
+
+std::shared_ptr<Runtime::RectTransform> BaseBehaviour::rectTransform() const
+{
+    return Owner().GetComponent<Runtime::RectTransform>();
+}
 
 void BaseBehaviour::StopRoutineIfNotNull(Runtime::RoutineHandle& routine)
 {

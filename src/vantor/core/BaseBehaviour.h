@@ -2,6 +2,13 @@
 
 #include "runtime/scene/Component.h"
 
+#include <memory>
+
+namespace Runtime
+{
+class RectTransform;
+}
+
 namespace Vantor
 {
 
@@ -11,6 +18,8 @@ namespace Vantor
 class BaseBehaviour : public Runtime::Component
 {
 public:
+    /// The object's UI rect when it is laid out as UI, otherwise none.
+    std::shared_ptr<Runtime::RectTransform> rectTransform() const;
     /// Stops the routine when there is one, and forgets it.
     void StopRoutineIfNotNull(Runtime::RoutineHandle& routine);
 

@@ -1,3 +1,4 @@
+#include "runtime/ui/RectTransform.h"
 #include "vantor/VantorTesting.h"
 #include "vantor/advertisement/AdvertisementService.h"
 #include "vantor/analytics/AnalyticsService.h"
@@ -140,6 +141,15 @@ TEST_F(Core, ADestroyedComponentLeavesEveryRegistry)
     EXPECT_TRUE(Vantor::AnalyticsService::customEventConsumers().empty());
     EXPECT_FALSE(Vantor::AdvertisementService::isRewardedVideoAvailable());
     EXPECT_FALSE(Vantor::AnalyticsService::RemoveConsumer(*everywhere)) << "a second removal finds nothing";
+}
+
+TEST_F(Core, AComponentSeesItsObjectsUIRectOrNone)
+{
+    auto plain = world.CreateObject("plain")->AddComponent<Keeper>();
+    EXPECT_FALSE(plain->rectTransform());
+    auto panel = world.CreateObject("panel");
+    const auto rect = panel->AddComponent<Runtime::RectTransform>();
+    EXPECT_EQ(panel->AddComponent<Everywhere>()->rectTransform(), rect);
 }
 
 TEST_F(Core, FindsAServiceUnderTheInterfacesItsRegisteredTypeDerivesFrom)
