@@ -12,6 +12,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+
+#include <optional>
 
 using namespace CorvaneEngine;
 using Testing::TcpTestServer;
@@ -67,8 +70,16 @@ struct Tcp : Testing::Engine
     }
 };
 
-/// The TCP_NODELAY option of this process's socket whose peer is the given loopback port, or -1 when there is none.
-int NoDelayOfSocketTo(std::uint16_t port)
+/// The options of this process's socket whose peer is the given loopback port: TCP_NODELAY and the send and receive
+/// time-outs in milliseconds; none when there is no such socket.
+struct SocketOptions
+{
+    bool noDelay = false;
+    long sendTimeout = 0;
+    long receiveTimeout = 0;
+};
+
+std::optional<SocketOptions> OptionsOfSocketTo(std::uint16_t port)
 {
     for (int fd = 0; fd < 1024; ++fd)
     {
@@ -82,13 +93,24 @@ int NoDelayOfSocketTo(std::uint16_t port)
             continue;
         if (ntohs(peerPort) != port)
             continue;
+        SocketOptions options;
         int value = 0;
         socklen_t size = sizeof value;
         if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &size) != 0)
-            return -1;
-        return value != 0 ? 1 : 0;
+            return std::nullopt;
+        options.noDelay = value != 0;
+        for (const auto& [option, into] :
+             {std::pair{SO_SNDTIMEO, &options.sendTimeout}, std::pair{SO_RCVTIMEO, &options.receiveTimeout}})
+        {
+            timeval time{};
+            socklen_t timeSize = sizeof time;
+            if (getsockopt(fd, SOL_SOCKET, option, &time, &timeSize) != 0)
+                return std::nullopt;
+            *into = time.tv_sec * 1000 + time.tv_usec / 1000;
+        }
+        return options;
     }
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,8 +120,12 @@ TEST_F(Tcp, FramesWhatItSendsAndCutsWhatItReceives)
     TcpTestServer server;
     const auto client = Connected(server);
     EXPECT_TRUE(client->IsConnected());
-    // Small messages go out at once.
-    EXPECT_EQ(NoDelayOfSocketTo(server.Port()), 1);
+    // Small messages go out at once, and a blocking send or read would give up after a second.
+    const auto options = OptionsOfSocketTo(server.Port());
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->noDelay);
+    EXPECT_EQ(options->sendTimeout, 1000);
+    EXPECT_EQ(options->receiveTimeout, 1000);
 
     client->WriteMessage("hello");
     client->WriteMessage("");

@@ -13,6 +13,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <fmt/format.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <deque>
 #include <optional>
@@ -69,6 +71,22 @@ SocketClient::~SocketClient()
     io.work.reset();
     io.thread.join();
 }
+
+namespace
+{
+
+// Small packets go at once, and a blocking send or read on the socket gives up after a second; the transport's own
+// reads and writes are asynchronous and end with the connection.
+void SetSocketOptions(tcp::socket& socket, boost::system::error_code& error)
+{
+    socket.set_option(tcp::no_delay(true), error);
+    const timeval second{1, 0};
+    for (const int option : {SO_SNDTIMEO, SO_RCVTIMEO})
+        if (!error && ::setsockopt(socket.native_handle(), SOL_SOCKET, option, &second, sizeof second) != 0)
+            error = boost::system::error_code(errno, boost::system::system_category());
+}
+
+} // namespace
 
 std::int32_t SocketClient::Connect(const std::string& host, std::int32_t port)
 {
@@ -135,7 +153,7 @@ void SocketClient::Resolve(std::string host, std::int32_t port)
                                 [this](const boost::system::error_code& error, const tcp::endpoint&) {
                                     boost::system::error_code failed = error;
                                     if (!failed)
-                                        m_implementation->socket->set_option(tcp::no_delay(true), failed);
+                                        SetSocketOptions(*m_implementation->socket, failed);
                                     OnConnection(!failed);
                                 });
         });
