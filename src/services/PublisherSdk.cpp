@@ -50,7 +50,9 @@ void RegisterAndroidStandIns()
 {
     // One SDK singleton and one player class for the process, as on a device.
     auto sdk = std::make_shared<RecordingObject>("publisher");
-    Runtime::Android::RegisterClass(PUBLISHER_SDK_CLASS, [sdk](const Base::ValueList&) { return sdk; });
+    Runtime::Android::RegisterStaticMethod(PUBLISHER_SDK_CLASS, "getInstance", [sdk](const Base::ValueList&) {
+        return Base::Value(std::shared_ptr<Base::Object>(sdk));
+    });
     auto player = std::make_shared<PlayerClass>();
     Runtime::Android::RegisterClass(PLAYER_CLASS, [player](const Base::ValueList&) { return player; });
 }

@@ -52,8 +52,10 @@ struct StandIns : testing::Test
 TEST_F(StandIns, RecordEveryCallAndAnswerNothingUnscripted)
 {
     Start();
-    auto sdk = Runtime::Android::NewObject(Services::PUBLISHER_SDK_CLASS);
-    EXPECT_EQ(sdk, Runtime::Android::NewObject(Services::PUBLISHER_SDK_CLASS)) << "one singleton";
+    auto sdk = Runtime::Android::CallStaticObject(Services::PUBLISHER_SDK_CLASS, "getInstance");
+    EXPECT_EQ(sdk, Runtime::Android::CallStaticObject(Services::PUBLISHER_SDK_CLASS, "getInstance")) << "one singleton";
+    EXPECT_THROW(Runtime::Android::CallStaticObject(Services::PUBLISHER_SDK_CLASS, "getOther"),
+                 Base::NotSupportedError);
     EXPECT_TRUE(sdk->Call("play", {std::string("play"), std::string("{\"a\":1}")}).IsNone());
     auto activity = Runtime::Android::NewObject(Services::PLAYER_CLASS)->Call("currentActivity", {});
     activity.AsObject<Runtime::Android::JavaObject>()->Call("ExtendFunc", {std::string("x"), 2, true});
@@ -72,7 +74,7 @@ TEST_F(StandIns, AnswerAsThePackageScriptsOnALaterFrame)
                  R"({"sdk":"publisher","method":"play","call":2,"message":"Other","text":"second"})"
                  "\n");
     Start();
-    auto sdk = Runtime::Android::NewObject(Services::PUBLISHER_SDK_CLASS);
+    auto sdk = Runtime::Android::CallStaticObject(Services::PUBLISHER_SDK_CLASS, "getInstance");
     sdk->Call("play", {});
     Frames(3);
     EXPECT_TRUE(inbox->received.empty());
@@ -87,5 +89,6 @@ TEST_F(StandIns, AnswerAsThePackageScriptsOnALaterFrame)
 TEST_F(StandIns, AreOnlyThereOnAndroid)
 {
     Start(Runtime::PlatformKind::Windows);
-    EXPECT_THROW(Runtime::Android::NewObject(Services::PUBLISHER_SDK_CLASS), Base::NotSupportedError);
+    EXPECT_THROW(Runtime::Android::CallStaticObject(Services::PUBLISHER_SDK_CLASS, "getInstance"),
+                 Base::NotSupportedError);
 }

@@ -203,7 +203,7 @@ void Pelloran_SDK_Manager::init()
 {
     if (!OnAndroid())
         return;
-    m_apiInstance = Runtime::Android::NewObject(Services::PUBLISHER_SDK_CLASS);
+    m_apiInstance = Runtime::Android::CallStaticObject(Services::PUBLISHER_SDK_CLASS, "getInstance");
     m_apiInstance->Call("adInit", {std::string("MAIN_SETTING"), std::string("SdkCallBack")});
     Runtime::Log::Error("init");
 }

@@ -16,6 +16,12 @@ std::map<std::string, Constructor, std::less<>>& Classes()
     return classes;
 }
 
+std::map<std::pair<std::string, std::string>, StaticMethod, std::less<>>& StaticMethods()
+{
+    static std::map<std::pair<std::string, std::string>, StaticMethod, std::less<>> methods;
+    return methods;
+}
+
 void RequireAndroid()
 {
     if (!Application::Exists() || Application::Current().Platform() != PlatformKind::Android)
@@ -64,6 +70,32 @@ std::shared_ptr<JavaObject> NewObject(std::string_view className, const Base::Va
     if (found == Classes().end())
         throw Base::NotSupportedError("No Android class named " + std::string(className));
     return found->second(arguments);
+}
+
+void RegisterStaticMethod(std::string className, std::string method, StaticMethod call)
+{
+    StaticMethods()[{std::move(className), std::move(method)}] = std::move(call);
+}
+
+std::shared_ptr<JavaObject> CallStaticObject(std::string_view className, std::string_view method,
+                                             const Base::ValueList& arguments)
+{
+    RequireAndroid();
+    const auto found = StaticMethods().find(std::pair{std::string(className), std::string(method)});
+    if (found == StaticMethods().end())
+        throw Base::NotSupportedError("No static method " + std::string(method) + " of the Android class " +
+                                      std::string(className));
+    const Base::Value result = found->second(arguments);
+    std::shared_ptr<JavaObject> object;
+    try
+    {
+        object = result.AsObject<JavaObject>();
+    }
+    catch (const Base::CastError&)
+    {}
+    if (!object)
+        throw Base::NotSupportedError(std::string(className) + "." + std::string(method) + " gave no object");
+    return object;
 }
 
 std::shared_ptr<JavaObject> CurrentActivity()
