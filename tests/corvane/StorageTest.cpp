@@ -102,35 +102,3 @@ TEST_F(Storage, PreferencesReadTheirDefaultsAndSaveToTheirFile)
     Persistence::Destroy();
     EXPECT_NE(Persistence::Instance(), first);
 }
-
-namespace
-{
-
-class RecordingBridge : public IPublisherBridge
-{
-public:
-    std::vector<std::string> calls;
-    void InitSdk() override { calls.push_back("init"); }
-    void Login() override { calls.push_back("login"); }
-    void StartProductAnalytics() override { calls.push_back("analytics"); }
-    void TrackEvent(const std::string& eventId, const std::optional<std::string>&) override
-    {
-        calls.push_back("event " + eventId);
-    }
-};
-
-} // namespace
-
-TEST_F(Storage, EachSdkManagerCreatedBecomesTheInstanceAndInitialisesThenLogsIn)
-{
-    const auto bridge = std::make_shared<RecordingBridge>();
-    SdkManager::SetPublisherBridge(bridge);
-    const auto target = World().CreateObject(SdkManager::SDK_CALL_BACK_OBJ_NAME);
-    const auto second = target->AddComponent<SdkManager>();
-    EXPECT_EQ(SdkManager::Instance.Get(), second.get());
-    EXPECT_NE(facade->SdkManager(), second);
-    EXPECT_EQ(bridge->calls, (std::vector<std::string>{"init", "login"}));
-    World().Destroy(*target);
-    EXPECT_FALSE(SdkManager::Instance);
-    SdkManager::SetPublisherBridge(nullptr);
-}

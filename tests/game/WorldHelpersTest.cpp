@@ -7,9 +7,12 @@
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Renderer.h"
 #include "runtime/io/Log.h"
+#include "services/PublisherSdk.h"
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using Game::ExpressionHelper;
 
@@ -109,15 +112,22 @@ TEST_F(WorldHelpers, FindsObjectsByNameAndSwitchesAllThatMatchBeforeAnyChanges)
     ExpressionHelper::SetObjsActiveByBeginName(nullptr, "weapon", true);
 }
 
-TEST_F(WorldHelpers, MakesTheSdkReceiverOnce)
+TEST_F(WorldHelpers, MakesTheSdkReceiverOnceWhichInitialisesTheSdkAndLogsInAgain)
 {
+    Services::RegisterAndroidStandIns();
     ExpressionHelper::AddSdkTargetObj();
     auto* receiver = application->GetWorld().Find("SdkManager");
     ASSERT_NE(receiver, nullptr);
     EXPECT_TRUE(receiver->GetComponent<Game::SdkManager>());
     EXPECT_EQ(Game::SdkManager::Instance.Get(), receiver->GetComponent<Game::SdkManager>().get());
     ExpressionHelper::AddSdkTargetObj();
-    EXPECT_EQ(application->GetWorld().Roots().size(), 2u);
+    const auto& roots = application->GetWorld().Roots();
+    EXPECT_EQ(std::count_if(roots.begin(), roots.end(), [](const auto& root) { return root->Name() == "SdkManager"; }),
+              1);
+    // The publisher's SDK heard the new manager once: initialised, then a login.
+    EXPECT_EQ(folder.Read("home/outside-calls.jsonl"),
+              "{\"sdk\":\"publisher\",\"method\":\"adInit\",\"arguments\":[\"MAIN_SETTING\",\"SdkCallBack\"]}\n"
+              "{\"sdk\":\"publisher\",\"method\":\"gameLogin\",\"arguments\":[\"login\"]}\n");
 }
 
 TEST_F(WorldHelpers, NumbersTheDeviceByItsFirstHardwareAddress)

@@ -13,11 +13,6 @@ class LoggingBridge final : public IPublisherBridge
 public:
     void InitSdk() override { Runtime::Log::Info("SdkManager: no publisher bridge to initialise the SDK"); }
     void Login() override { Runtime::Log::Info("SdkManager: no publisher bridge to log in"); }
-    void StartProductAnalytics() override { Runtime::Log::Info("SdkManager: no product-analytics SDK to start"); }
-    void TrackEvent(const std::string& eventId, const std::optional<std::string>&) override
-    {
-        Runtime::Log::Info("SdkManager: no publisher bridge for the event " + eventId);
-    }
 };
 
 std::shared_ptr<IPublisherBridge>& Bridge()

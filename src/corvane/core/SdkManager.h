@@ -4,8 +4,6 @@
 #include "runtime/scene/Ref.h"
 
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace CorvaneEngine
 {
@@ -19,10 +17,6 @@ public:
 
     virtual void InitSdk() = 0;
     virtual void Login() = 0;
-    /// Starts the product-analytics SDK with its super and user properties.
-    virtual void StartProductAnalytics() = 0;
-    /// An event for the publisher SDK's event tracking; its properties as indented JSON, when there are any.
-    virtual void TrackEvent(const std::string& eventId, const std::optional<std::string>& properties) = 0;
 };
 
 /// The engine layer's manager for the publisher SDK (key "SDK_MANAGER"); the game registers its own subclass. Each
