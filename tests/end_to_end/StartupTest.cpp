@@ -125,7 +125,8 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
     folder.Write("home/files/zentha/codebak/codebak.txt", "conf/stuck.txt|md5|4|0\n");
     folder.Write("home/files/zentha/codebak/codebakcomplete.txt", "");
     folder.Write("home/files/zentha/conf/stuck.txt/inside.txt", "a folder where the file should be");
-    folder.Write("input.jsonl", "{\"frame\":5,\"click\":\"confirm\"}\n");
+    // The second click comes only to a run that goes on long after the box's button was pressed.
+    folder.Write("input.jsonl", "{\"frame\":5,\"click\":\"confirm\"}\n{\"frame\":100000,\"click\":\"late\"}\n");
 
     // Without the box nothing quits, so the frame limit ends the run: one that leaves a loaded machine's worker
     // time to check the files.
@@ -144,7 +145,8 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
                                              "200000", "--input", folder / "input.jsonl"});
     EXPECT_EQ(withBox.status, 0) << withBox.errors;
     EXPECT_EQ(Count(withBox.output, "started"), 0) << withBox.output;
-    EXPECT_EQ(Count(withBox.output, "no button named confirm"), 0) << "the click found the box, and quit";
+    EXPECT_EQ(Count(withBox.output, "no button named confirm"), 0) << "the click found the box";
+    EXPECT_EQ(Count(withBox.output, "no button named late"), 0) << "and quit, long before the frame limit";
 }
 
 TEST_F(Startup, TheScriptsCanRestartThemselves)
