@@ -1,6 +1,12 @@
 #include "vantor/systems/BehaviourSystem.h"
 
+#include "base/Errors.h"
+#include "runtime/io/Log.h"
+#include "runtime/scene/SceneObject.h"
+#include "runtime/scene/World.h"
 #include "vantor/systems/LoadableSystemTypes.h"
+
+#include <boost/json.hpp>
 
 #include <typeindex>
 
@@ -38,6 +44,58 @@ const Runtime::TypeInfo* LoadableType(const Runtime::Component& component)
 }
 
 } // namespace
+
+std::vector<Runtime::Ref<Runtime::Component>> ExplicitDependencies::Find(const Runtime::Component& system,
+                                                                         const std::vector<SceneComponentName>& names)
+{
+    std::vector<Runtime::Ref<Runtime::Component>> found;
+    auto& registry = Runtime::TypeRegistry::Instance();
+    for (const auto& name : names)
+    {
+        const Runtime::TypeInfo* wanted = nullptr;
+        try
+        {
+            wanted = registry.Find(name.className);
+        }
+        catch (const Base::Error&)
+        {
+            // An ambiguous class name finds nothing, as an unknown one does.
+        }
+        std::shared_ptr<Runtime::Component> match;
+        if (const auto* object = wanted ? system.GetWorld().Find(name.object) : nullptr)
+            for (const auto& component : object->Components())
+                if (const auto* type = registry.Find(std::type_index(typeid(*component)));
+                    component->IsAlive() && type && type->IsA(*wanted))
+                {
+                    match = component;
+                    break;
+                }
+        if (match)
+            found.emplace_back(match);
+        else
+            Runtime::Log::Warning("[" + Base::ClassName(typeid(system)) + "] The referenced dependency " +
+                                  name.className + " on \"" + name.object + "\" is not in the scene; it is left out");
+    }
+    return found;
+}
+
+std::vector<SceneComponentName> ExplicitDependencies::ReadSceneNames(const boost::json::value& json)
+{
+    const auto* list = json.if_array();
+    if (!list)
+        throw Base::FormatError("a list of {\"object\", \"class\"} expected");
+    std::vector<SceneComponentName> names;
+    for (const auto& entry : *list)
+    {
+        const auto* member = entry.if_object();
+        const auto* object = member ? member->if_contains("object") : nullptr;
+        const auto* className = member ? member->if_contains("class") : nullptr;
+        if (!object || !object->is_string() || !className || !className->is_string() || member->size() != 2)
+            throw Base::FormatError("each entry is {\"object\": a path, \"class\": a class name}");
+        names.push_back({std::string(object->get_string()), std::string(className->get_string())});
+    }
+    return names;
+}
 
 DependencyList ExplicitDependencies::Known(const LoadableSystemBase& system,
                                            const std::vector<Runtime::Ref<Runtime::Component>>& referenced,

@@ -33,6 +33,19 @@ public:
                                        [](const Base::Object& object) {
                                            return Runtime::ToJson(dynamic_cast<const T&>(object).namedDependencies);
                                        }});
+        if constexpr (requires { &T::referencedDependencyNames; })
+            if (!info.FindField("referencedDependencies"))
+                info.fields.push_back(
+                    {"referencedDependencies",
+                     [](Base::Object& object, const boost::json::value& json) {
+                         dynamic_cast<T&>(object).referencedDependencyNames = T::ReadReferencedDependencyNames(json);
+                     },
+                     [](const Base::Object& object) {
+                         boost::json::array names;
+                         for (const auto& name : dynamic_cast<const T&>(object).referencedDependencyNames)
+                             names.push_back(boost::json::object{{"object", name.object}, {"class", name.className}});
+                         return boost::json::value(std::move(names));
+                     }});
         Add(info);
         return info;
     }

@@ -12,6 +12,8 @@
 
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -47,6 +49,40 @@ TEST_F(FrameworkSceneData, BuildsTheFrameworkComponentsFromScenes)
     EXPECT_EQ(SceneObjectTag::GetObjectByTag("slot?row=1")->priority, 3);
     Frames(1);
     EXPECT_EQ(roots[1]->GetComponent<ObjectPool>()->Count(), 1u);
+}
+
+TEST_F(FrameworkSceneData, ReferencedDependenciesNameComponentsOfTheSceneByObjectAndClass)
+{
+    Start();
+    const auto roots = Runtime::SceneData::Instantiate(World(), boost::json::parse(R"({"objects":[
+        {"name":"devices","components":[{"class":"KnownDeviceSystem","referencedDependencies":[
+            {"object":"loaders/local","class":"Vantor.LocalAssetLoader"},
+            {"object":"nowhere","class":"Vantor.LocalAssetLoader"}]}]},
+        {"name":"loaders","children":[{"name":"local","components":[{"class":"LocalAssetLoader"}]}]}]})"),
+                                                       "test");
+    const auto devices = roots[0]->GetComponent<KnownDeviceSystem>();
+    Frames(1);
+    // Found once the system prepares, after the later object was built.
+    ASSERT_EQ(devices->referencedDependencies.size(), 1u);
+    EXPECT_EQ(devices->referencedDependencies[0].Get(),
+              World().Find("loaders/local")->GetComponent<LocalAssetLoader>().get());
+    const auto known = devices->GetKnownDependencies();
+    EXPECT_TRUE(std::any_of(known.begin(), known.end(), [](const auto& dependency) {
+        const auto system = std::dynamic_pointer_cast<const SystemDependency>(dependency);
+        return system && system->Type->FullName() == "Vantor.LocalAssetLoader" && !system->IsWeak;
+    }));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "The referenced dependency Vantor.LocalAssetLoader on \"nowhere\" "
+                                                   "is not in the scene"));
+
+    for (const char* bad : {R"("loaders/local")", R"([{"object":"loaders/local"}])", R"([{"class":"X","object":1}])"})
+        EXPECT_THROW(
+            Runtime::SceneData::Instantiate(
+                World(),
+                boost::json::parse(std::string(R"({"objects":[{"name":"d","components":[)") +
+                                   R"({"class":"KnownDeviceSystem","referencedDependencies":)" + bad + "}]}]}"),
+                "bad"),
+            Base::FormatError)
+            << bad;
 }
 
 } // namespace
