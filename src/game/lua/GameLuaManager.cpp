@@ -226,7 +226,10 @@ void GameLuaManager::Report(const std::exception& error) const
 {
     const std::string message = error.what();
     if (CorvaneEngine::Environment::GM_MODE)
-        Runtime::Log::Error(message);
+    {
+        const auto [text, traceback] = Runtime::Log::SplitTraceback(message);
+        Runtime::Log::Error(text, traceback);
+    }
     // The log file is a witness, not a party: its failure must not turn a caught error into an escaping one.
     try
     {

@@ -219,7 +219,7 @@ TEST_F(DependencyTest, AClassThatDependsOnAnUnknownTypeNeverRegisters)
 {
     auto probe = Add<Probe<1>>([](auto& each) { each.dependsOn = {"Test.Nowhere"}; });
     Frame(world);
-    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "The system type \"Test.Nowhere\" is unknown"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Exception, "The system type \"Test.Nowhere\" is unknown"));
     EXPECT_EQ(loader->totalSystemCount(), 0u);
 }
 
