@@ -133,6 +133,65 @@ TEST_F(CloudMail, ALetterThatArrivesBeforeTheSaveLoadsReplacesItsSavedCopyAndKee
     }
 }
 
+TEST_F(CloudMail, AMailOrNewsCallThatFailsLosesNoSavedLetterAndAddsNone)
+{
+    const auto splits = [](PlayerCloudDataSystem& system) { system.saveSplits = {{"economy", {"coins"}}}; };
+    // A first run keeps a title letter, read, in its save; the server lists a letter of its own.
+    backEnd.AddNews("one", Letter(FIRST, "coins"));
+    StartGame("A", "phone", splits);
+    Add<TitleCloudDataSystem>();
+    ASSERT_TRUE(RunUntilSettled());
+    const auto account = Account();
+    mail->MarkLetterAsRead(*mail->FindLetterWithGUID(FIRST));
+    EndRun();
+    backEnd.SetReadOnlyData(account, "mail", "[" + Letter(SECOND, "gem") + "]");
+
+    struct Case
+    {
+        const char* name;
+        const char* call;
+        std::optional<Devkit::PlayFabBackEnd::Failure> failure; // none: the answer comes once its owner is gone
+    };
+    const Case cases[] = {
+        {"the news answer an error", "GetTitleNews", Devkit::PlayFabBackEnd::Failure{1123, std::nullopt}},
+        {"the news answer is unreadable", "GetTitleNews", Devkit::PlayFabBackEnd::Failure{1123, 502}},
+        {"the news answer comes after its system is gone", "GetTitleNews", std::nullopt},
+        {"the mail answer an error", "GetUserReadOnlyData", Devkit::PlayFabBackEnd::Failure{1123, std::nullopt}},
+        {"the mail answer is unreadable", "GetUserReadOnlyData", Devkit::PlayFabBackEnd::Failure{1123, 502}},
+        {"the mail answer comes after its system is gone", "GetUserReadOnlyData", std::nullopt},
+    };
+    for (const auto& [name, call, failure] : cases)
+    {
+        const bool mailFails = std::string(call) == "GetUserReadOnlyData";
+        if (failure)
+            backEnd.FailNext(call, *failure);
+        else
+            backEnd.HoldAnswers(call);
+        StartGame("A", "phone", splits);
+        const auto title = Add<TitleCloudDataSystem>();
+        if (failure)
+            ASSERT_TRUE(RunUntilSettled()) << name;
+        else
+        {
+            // The save is in, and only the held answer is still out.
+            ASSERT_TRUE(RunUntil([&] {
+                return save->lastLoadedData != nullptr && Services::PlayFabClientAPI::PendingCalls() == 1;
+            })) << name;
+            World().Destroy(mailFails ? cloud->Owner() : title->Owner());
+            Frames(1);
+            backEnd.ReleaseHeld();
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+        }
+        const auto kept = mail->FindLetterWithGUID(FIRST);
+        ASSERT_TRUE(kept) << name;
+        EXPECT_TRUE(mail->IsLetterRead(*kept)) << name;
+        EXPECT_EQ(mail->persistentLetters().size(), 1u) << name;
+        EXPECT_EQ(mail->FindLetterWithGUID(SECOND) != nullptr, !mailFails) << name;
+        EXPECT_TRUE(awards.empty()) << name;
+        EndRun();
+    }
+}
+
 TEST_F(CloudMail, ALetterWithoutAGuidOfItsOwnIsRefusedAndChangesNoOther)
 {
     const auto account = FirstRun();
