@@ -136,11 +136,11 @@ TEST_F(Payment, TheSdkGetsTheBeanAndTheScriptGetsTheResultsOfItsReplies)
 TEST_F(Payment, AReplyThatComesBeforeTheScriptsStartReachesThemOnceTheyHave)
 {
     // Input reaches the first frame at its start, before the start-up command has run the scripts.
-    const auto run = Play(
-        Reply(1, R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o0","cPExtra":"g0"}}})") +
-        Reply(10, R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})") +
-        Reply(11, R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})") +
-        Reply(12, R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o7","cPExtra":"g1"}}})"));
+    const auto run =
+        Play(Reply(1, R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o0","cPExtra":"g0"}}})") +
+             Reply(10, R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})") +
+             Reply(11, R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})") +
+             Reply(12, R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o7","cPExtra":"g1"}}})"));
     const auto started = run.output.find("\nstarted\n");
     ASSERT_NE(started, std::string::npos) << run.output;
     const auto early = run.output.find("\nresult Purchase|Success|o0|g0|0\n");

@@ -12,10 +12,10 @@
 #include "runtime/types/TypeRegistry.h"
 #include "script/State.h"
 #include "services/CrashReports.h"
+#include "support/Paths.h"
 #include "vantor/VantorTypes.h"
 #include "vantor/analytics/AppCenterCrashReports.h"
 #include "vantor/io/LogWriter.h"
-#include "support/Paths.h"
 
 #include <gtest/gtest.h>
 

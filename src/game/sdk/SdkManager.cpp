@@ -46,11 +46,10 @@ std::deque<PendingResult>& PendingResults()
     return results;
 }
 
-CorvaneEngine::LuaManager* Scripts()
+std::shared_ptr<CorvaneEngine::LuaManager> Scripts()
 {
-    const auto facade = CorvaneEngine::Facade::SharedInstance();
-    const auto lua = facade->LuaManager();
-    return lua && lua->ScriptsStarted() ? lua.get() : nullptr;
+    auto lua = CorvaneEngine::Facade::SharedInstance()->LuaManager();
+    return lua && lua->ScriptsStarted() ? lua : nullptr;
 }
 
 void Send(CorvaneEngine::LuaManager& lua, const PendingResult& result)
@@ -59,9 +58,9 @@ void Send(CorvaneEngine::LuaManager& lua, const PendingResult& result)
     // Looked up afresh each time, so that a script that defines the callback late still gets the next result.
     if (!lua.TryCallFunction(std::string(SdkManager::SDK_FUNC_NAME_LUA) + SdkManager::SDK_FUNC_NAME_EXTENDFUNC_CALLBACK,
                              {result.text}))
-        Runtime::Log::Error("The result \"" + result.text + "\" of " + result.about + " reached no script: " +
-                            SdkManager::SDK_FUNC_NAME_LUA + SdkManager::SDK_FUNC_NAME_EXTENDFUNC_CALLBACK +
-                            " is not defined");
+        Runtime::Log::Error("The result \"" + result.text + "\" of " + result.about +
+                            " reached no script: " + SdkManager::SDK_FUNC_NAME_LUA +
+                            SdkManager::SDK_FUNC_NAME_EXTENDFUNC_CALLBACK + " is not defined");
 }
 
 void SendPendingResults(CorvaneEngine::LuaManager& lua)
@@ -79,7 +78,7 @@ void SendPendingResults(CorvaneEngine::LuaManager& lua)
 /// A result goes to the scripts in the order the SDK answered, and waits for them when they have not started.
 void Deliver(std::string text, std::string about)
 {
-    auto* lua = Scripts();
+    const auto lua = Scripts();
     if (!lua)
         Runtime::Log::Info("The result \"" + text + "\" of " + about + " waits until the scripts have started");
     PendingResults().push_back({std::move(text), std::move(about)});
@@ -127,10 +126,8 @@ Runtime::Routine ShowSkipButton()
 void SdkManager::OnLoaded()
 {
     Instance = this;
-    m_scriptsStarted =
-        CorvaneEngine::LuaManager::ScriptsStartedEvent().Connect([](CorvaneEngine::LuaManager& lua) {
-            SendPendingResults(lua);
-        });
+    m_scriptsStarted = CorvaneEngine::LuaManager::ScriptsStartedEvent().Connect(
+        [](CorvaneEngine::LuaManager& lua) { SendPendingResults(lua); });
     Bridge().init();
     Bridge().login();
 }

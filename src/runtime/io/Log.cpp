@@ -52,7 +52,8 @@ constexpr std::string_view tracebackMark = "\nstack traceback:";
 
 Base::Connection Log::ConnectMessageLogged(std::function<void(LogType, std::string_view)> handler)
 {
-    return ConnectEntryLogged([handler = std::move(handler)](const LogEntry& entry) { handler(entry.type, entry.text); });
+    return ConnectEntryLogged(
+        [handler = std::move(handler)](const LogEntry& entry) { handler(entry.type, entry.text); });
 }
 
 Base::Connection Log::ConnectEntryLogged(std::function<void(const LogEntry&)> handler)
@@ -105,7 +106,8 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     for (std::size_t start = 0; start < stackTrace.size();)
     {
         const auto end = stackTrace.find('\n', start);
-        const auto piece = stackTrace.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto piece =
+            stackTrace.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         line.append("\t").append(piece).push_back('\n');
         if (end == std::string_view::npos)
             break;

@@ -1,7 +1,6 @@
 #include "vantor/io/LogWriter.h"
 
 #include "base/Errors.h"
-
 #include "runtime/Application.h"
 #include "support/Paths.h"
 #include "vantor/VantorTesting.h"
