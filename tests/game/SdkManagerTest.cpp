@@ -166,6 +166,17 @@ TEST_F(Sdk, PaymentAndRewardResultsAreNeitherLostNorCreditedTwice)
     }
 }
 
+TEST_F(Sdk, AResultStillWaitingForTheScriptsWhenTheLastManagerGoesIsAnErrorNamingItsOrder)
+{
+    Lua().Startup();
+    Reply(R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o9","cPExtra":"g"}}})");
+    EXPECT_TRUE(errors.empty());
+    application->GetWorld().Destroy(*sdk);
+    Frames(1);
+    EXPECT_EQ(errors, std::vector<std::string>{"The result \"Purchase|Success|o9|g|0\" of order o9 reached no script: "
+                                               "the scripts never started"});
+}
+
 TEST_F(Sdk, ACodeThatIsNoWholeNumberWithin32BitsIsAReplyFailureAndNullIsAbsent)
 {
     const struct

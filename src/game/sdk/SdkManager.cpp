@@ -75,6 +75,13 @@ void SendPendingResults(CorvaneEngine::LuaManager& lua)
     }
 }
 
+/// The managers alive; when the last goes, what still waits for the scripts never reaches them.
+int& LiveManagers()
+{
+    static int count = 0;
+    return count;
+}
+
 /// A result goes to the scripts in the order the SDK answered, and waits for them when they have not started.
 void Deliver(std::string text, std::string about)
 {
@@ -126,10 +133,24 @@ Runtime::Routine ShowSkipButton()
 void SdkManager::OnLoaded()
 {
     Instance = this;
+    if (!m_scriptsStarted.IsConnected())
+        ++LiveManagers();
     m_scriptsStarted = CorvaneEngine::LuaManager::ScriptsStartedEvent().Connect(
         [](CorvaneEngine::LuaManager& lua) { SendPendingResults(lua); });
     Bridge().init();
     Bridge().login();
+}
+
+void SdkManager::OnDestroy()
+{
+    if (!m_scriptsStarted.IsConnected())
+        return;
+    m_scriptsStarted.Disconnect();
+    if (--LiveManagers() > 0)
+        return;
+    for (const auto& result : std::exchange(PendingResults(), {}))
+        Runtime::Log::Error("The result \"" + result.text + "\" of " + result.about +
+                            " reached no script: the scripts never started");
 }
 
 bool SdkManager::OnMessage(std::string_view method, std::string_view text)

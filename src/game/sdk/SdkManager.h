@@ -80,6 +80,7 @@ public:
 
 protected:
     void OnLoaded() override;
+    void OnDestroy() override;
     bool OnMessage(std::string_view method, std::string_view text) override;
 
 private:
