@@ -24,6 +24,12 @@ struct InvalidStateError : Error
     using Error::Error;
 };
 
+/// A check that the code makes of itself failed.
+struct AssertionError : InvalidStateError
+{
+    using InvalidStateError::InvalidStateError;
+};
+
 /// A text or a file does not have the form that it should.
 struct FormatError : Error
 {

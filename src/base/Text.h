@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,9 @@ std::string_view Trim(std::string_view text);
 
 /// The pieces between the separators, empty pieces included: "a,,b" gives "a", "", "b"; "" gives one empty piece.
 std::vector<std::string_view> Split(std::string_view text, char separator);
+
+/// A GUID in any of the forms "N" (32 digits), "D" (hyphenated), "B" (braced) and "P" (in parentheses), as the
+/// 36-character lower-case form; none for any other text.
+std::optional<std::string> ParseGuid(std::string_view text);
 
 } // namespace Base

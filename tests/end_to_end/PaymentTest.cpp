@@ -132,3 +132,26 @@ TEST_F(Payment, TheSdkGetsTheBeanAndTheScriptGetsTheResultsOfItsReplies)
     EXPECT_NE(calls.find(R"("eventKey\":\"start_loading\",\"valuse\":null)"), std::string::npos) << calls;
     EXPECT_NE(calls.find(R"({"sdk":"analytics","method":"StartAnalytics")"), std::string::npos) << calls;
 }
+
+TEST_F(Payment, AReplyThatComesBeforeTheScriptsStartReachesThemOnceTheyHave)
+{
+    // Input reaches the first frame at its start, before the start-up command has run the scripts.
+    const auto run =
+        Play(Reply(1, R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o0","cPExtra":"g0"}}})") +
+             Reply(10, R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})") +
+             Reply(11, R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})") +
+             Reply(12, R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o7","cPExtra":"g1"}}})"));
+    const auto started = run.output.find("\nstarted\n");
+    ASSERT_NE(started, std::string::npos) << run.output;
+    const auto early = run.output.find("\nresult Purchase|Success|o0|g0|0\n");
+    ASSERT_NE(early, std::string::npos) << run.output;
+    EXPECT_LT(started, early) << "delivered once the scripts have started";
+    const auto rewarded = run.output.find("\nresult AD|Success|shop\n");
+    ASSERT_NE(rewarded, std::string::npos) << run.output;
+    EXPECT_LT(early, rewarded);
+    EXPECT_EQ(run.output.find("\nresult AD|", rewarded + 1), std::string::npos) << "one credit a video";
+    EXPECT_NE(run.output.find("\nresult Purchase|Success|o7|g1|0\n", rewarded), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("E Error parsing JSON: A rewarded video answered, but none was started"),
+              std::string::npos)
+        << run.output;
+}

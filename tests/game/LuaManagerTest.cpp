@@ -7,8 +7,15 @@
 #include "game/lua/GameLuaManager.h"
 #include "runtime/Application.h"
 #include "runtime/io/Log.h"
+#include "runtime/scene/World.h"
+#include "runtime/types/RuntimeTypes.h"
+#include "runtime/types/TypeRegistry.h"
 #include "script/State.h"
+#include "services/CrashReports.h"
 #include "support/Paths.h"
+#include "vantor/VantorTypes.h"
+#include "vantor/analytics/AppCenterCrashReports.h"
+#include "vantor/io/LogWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +167,59 @@ TEST_F(LuaManager, CachesEachNameOnceAndLogsTheErrorsOfCalledFunctions)
     const auto logged = folder.Read("home/files/zentha/lua.log");
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n') >= 2, true);
     EXPECT_NE(logged.find("broken"), std::string::npos);
+}
+
+namespace
+{
+
+// A component whose update fails, as a C++ error that reaches the frame's guard.
+class Failing : public Runtime::Component
+{
+protected:
+    void Update() override { throw Base::FormatError("the table is torn"); }
+};
+
+} // namespace
+
+TEST_F(LuaManager, TheLogFileAndTheCrashReportKeepAScriptsTracebackAndACppErrorsType)
+{
+    if (!Runtime::TypeRegistry::Instance().Find<Runtime::Component>())
+        Runtime::RegisterTypes();
+    if (!Runtime::TypeRegistry::Instance().Find<Vantor::LogWriter>())
+        Vantor::RegisterTypes();
+    auto& world = application->GetWorld();
+    const auto writer = world.CreateObject("log")->AddComponent<Vantor::LogWriter>();
+    world.CreateObject("crashes")->AddComponent<Vantor::AppCenterLogAttacher>();
+    facade->Startup();
+    application->RunFrame(0.1);
+    Lua().DoString("CE = {Director = {Fail = function() local t = nil; return t.x end}}");
+    Environment::GM_MODE = true;
+    Lua().CallFunction("CE.Director.Fail");
+    Environment::GM_MODE = false;
+    auto failing = world.CreateObject("failing")->AddComponent<Failing>();
+    application->RunFrame(0.1);
+    world.Destroy(failing->Owner());
+    application->RunFrame(0.1);
+
+    const auto content = writer->GetCurrentLogContent();
+    const auto script = content.find("<Error> [string \"chunk\"]:1: attempt to index local 't' (a nil value)\n"
+                                     "\tstack traceback:\n\t\t");
+    ASSERT_NE(script, std::string::npos) << content;
+    // The traceback is the record's trace part, not more lines of its text followed by an empty trace.
+    const auto end = content.find("\n\n", script);
+    ASSERT_NE(end, std::string::npos) << content;
+    EXPECT_NE(content[end - 1], '\t') << content;
+    EXPECT_NE(content.find("<Exception> Failing.Update: the table is torn\n\tBase.FormatError: the table is torn\n\n"),
+              std::string::npos)
+        << content;
+
+    Services::Crashes::ReportUnhandledExceptions(true, true);
+    Services::Crashes::ReportCrash("crashed");
+    const auto calls = folder.Read("home/outside-calls.jsonl");
+    const auto report = calls.find(R"({"sdk":"crashes","method":"Crash")");
+    ASSERT_NE(report, std::string::npos) << calls;
+    EXPECT_NE(calls.find(R"(\n\tstack traceback:\n\t\t)", report), std::string::npos) << calls;
+    EXPECT_NE(calls.find(R"(\tBase.FormatError: the table is torn\n\n)", report), std::string::npos) << calls;
 }
 
 TEST_F(LuaManager, AHandlerKeptBetweenCallsIsFoundAgainInANewStateOrUnderAnotherName)

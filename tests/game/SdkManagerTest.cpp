@@ -66,6 +66,7 @@ struct Sdk : testing::Test
             "CE = {FUNCTION = {SDK_MANAGER = {}}}; results = {}"
             "; function CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack(text) results[#results + 1] = text end"
             "; function CE.FUNCTION.SDK_MANAGER.LoginCallBack(text) results[#results + 1] = 'login ' .. text end");
+        Lua().SetScriptsStarted();
         errors.clear();
     }
     ~Sdk() override
@@ -97,12 +98,83 @@ TEST_F(Sdk, AVideoStartedBeforeASecondManagerExistsKeepsItsOriginAndResultsOutli
     auto second = application->GetWorld().CreateObject("SdkManager");
     second->AddComponent<Game::SdkManager>();
     Reply(R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})");
-    Reply(R"({"funcName":"showRewarded","result":{"code":1}})");
 
     application->GetWorld().Destroy(*second);
     Frames(1);
     Reply(R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o7","cPExtra":"g1"}}})");
-    EXPECT_EQ(Results(), "AD|Success|shop;AD|Fail|shop;Purchase|Success|o7|g1|0");
+    EXPECT_EQ(Results(), "AD|Success|shop;Purchase|Success|o7|g1|0");
+}
+
+TEST_F(Sdk, PaymentAndRewardResultsAreNeitherLostNorCreditedTwice)
+{
+    const std::string paid = R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o1","cPExtra":"g"}}})";
+    const std::string refused =
+        R"({"funcName":"play","result":{"code":5,"content":{"gameOrderSn":"o2","cPExtra":"g"}}})";
+    const std::string reward = R"({"funcName":"showRewarded","result":{"code":0,"msg":"onReward"}})";
+    const std::string callback =
+        "function CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack(text) results[#results + 1] = text end";
+    struct Case
+    {
+        const char* name;
+        /// Lua run on a fresh state before the scripts count as started; "start" marks them started, "lua:" runs
+        /// Lua, anything else is a reply of the SDK.
+        std::vector<std::string> steps;
+        const char* results;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"replies before the scripts start wait for them, in order",
+         {paid, refused, "lua:" + callback, "start", paid},
+         "Purchase|Success|o1|g|0;Purchase|Fail|o2|g|5;Purchase|Success|o1|g|0",
+         {}},
+        {"a callback defined late gets the next result, and the one before it is reported",
+         {"start", paid, "lua:" + callback, refused},
+         "Purchase|Fail|o2|g|5",
+         {"The result \"Purchase|Success|o1|g|0\" of order o1 reached no script: "
+          "CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack is not defined"}},
+        {"a missing table is reported with the order, not as a reply that could not be read",
+         {"lua:CE = nil", "start", refused},
+         "",
+         {"The result \"Purchase|Fail|o2|g|5\" of order o2 reached no script: "
+          "CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack is not defined"}},
+        {"a reward credits once, and a later one nobody asked for is logged",
+         {"lua:" + callback, "start", "lua:CorvaneEngine.SdkManager.Instance:StartRewardedVideo('shop')", reward,
+          reward},
+         "AD|Success|shop",
+         {"开始展示激烈广告", "Error parsing JSON: A rewarded video answered, but none was started"}},
+        {"a repeated payment reply is passed on as the SDK sent it",
+         {"lua:" + callback, "start", paid, paid},
+         "Purchase|Success|o1|g|0;Purchase|Success|o1|g|0",
+         {}},
+    };
+    for (const auto& test : cases)
+    {
+        Lua().Startup();
+        Lua().DoString("CE = {FUNCTION = {SDK_MANAGER = {}}}; results = {}");
+        errors.clear();
+        for (const auto& step : test.steps)
+        {
+            if (step == "start")
+                Lua().SetScriptsStarted();
+            else if (step.starts_with("lua:"))
+                Lua().DoString(step.substr(4));
+            else
+                Reply(step);
+        }
+        EXPECT_EQ(Results(), test.results) << test.name;
+        EXPECT_EQ(errors, test.errors) << test.name;
+    }
+}
+
+TEST_F(Sdk, AResultStillWaitingForTheScriptsWhenTheLastManagerGoesIsAnErrorNamingItsOrder)
+{
+    Lua().Startup();
+    Reply(R"({"funcName":"play","result":{"code":0,"content":{"gameOrderSn":"o9","cPExtra":"g"}}})");
+    EXPECT_TRUE(errors.empty());
+    application->GetWorld().Destroy(*sdk);
+    Frames(1);
+    EXPECT_EQ(errors, std::vector<std::string>{"The result \"Purchase|Success|o9|g|0\" of order o9 reached no script: "
+                                               "the scripts never started"});
 }
 
 TEST_F(Sdk, ACodeThatIsNoWholeNumberWithin32BitsIsAReplyFailureAndNullIsAbsent)
@@ -275,6 +347,18 @@ TEST_F(Intro, SkippingThroughTheScenesComponentStopsAVideoThatIsStillPreparing)
     Frames(12);
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(player->PlayedSeconds(), 0);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_EQ(Launched(), 1);
+}
+
+TEST_F(Intro, DestroyingThePlayerWhileItPlaysLetsTheGameGoOnAndCountsAsPlayed)
+{
+    Build(true, true);
+    Lua().DoString("CorvaneEngine.SdkManager.Instance:PlayStartVideo()");
+    Frames(2);
+    ASSERT_TRUE(player->IsPlaying());
+    application->GetWorld().Destroy(*container);
+    Frames(1);
     EXPECT_EQ(TimeScale(), 1);
     EXPECT_EQ(Launched(), 1);
 }

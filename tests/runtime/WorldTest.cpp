@@ -130,9 +130,9 @@ TEST(World, AnErrorInAHookIsLoggedAndTheFrameGoesOn)
 {
     Runtime::Log::SetEcho(false);
     std::vector<std::string> errors;
-    const auto connection = Runtime::Log::ConnectMessageLogged([&](Runtime::LogType type, std::string_view text) {
-        if (type == Runtime::LogType::Error)
-            errors.emplace_back(text);
+    const auto connection = Runtime::Log::ConnectEntryLogged([&](const Runtime::LogEntry& entry) {
+        if (entry.type == Runtime::LogType::Exception)
+            errors.push_back(std::string(entry.text) + " | " + std::string(entry.stackTrace));
     });
     std::string journal;
     Runtime::World world;
@@ -150,7 +150,8 @@ TEST(World, AnErrorInAHookIsLoggedAndTheFrameGoesOn)
     Frame(world);
     EXPECT_EQ(journal, "a:start b:start a:update b:update a:late b:late ");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Journal.Update: broken");
+    // The C++ error's type and message stand in for the trace that C++ does not keep.
+    EXPECT_EQ(errors[0], "Journal.Update: broken | std.runtime_error: broken");
 }
 
 namespace

@@ -24,6 +24,7 @@ void StartupCommand::Execute(IMessage& /*message*/)
     lua.DoRequire(Constant::LUA_FILE_CORVANE);
     lua.DoFile(Constant::LUA_FILE_MAIN);
     lua.CallFunction(Constant::LUA_FUNCTION_STARTUP);
+    lua.SetScriptsStarted();
     // Whatever the scripts have not required by now comes from the search folders from here on.
     lua.UnloadFrameworkPacket(Resource::RESOURCE_BASE_LIBRARY);
     lua.UnloadFrameworkPacket(Resource::RESOURCE_GAME_LIBRARY);

@@ -12,9 +12,9 @@ namespace CorvaneEngine
 
 /// A failed `Debugger::Assert`. Nothing in the engine layer catches it: it ends the operation, and a facade pass with
 /// it, and reaches whoever drives the frame.
-struct AssertError : Base::InvalidStateError
+struct AssertError : Base::AssertionError
 {
-    using Base::InvalidStateError::InvalidStateError;
+    using Base::AssertionError::AssertionError;
 };
 
 /// The engine layer's levelled log and its asserts. There is no level filter: DEBUG and INFO go to the engine's plain

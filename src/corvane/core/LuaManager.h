@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Event.h"
 #include "base/Value.h"
 #include "corvane/core/Manager.h"
 
@@ -37,7 +38,38 @@ public:
                              std::string_view text);
     /// A full garbage collection of the state.
     virtual void Collect() = 0;
+
+    /// `CallFunction` with the arguments for a caller that must know whether anything was called: false when the
+    /// name does not resolve, a missing table on the way included, and true once the function ran, whether or not it
+    /// raised. A name that does not resolve is looked up again on the next call rather than remembered as silent.
+    /// This base can tell a miss only from the missing results, so a call that raised counts as one too.
+    virtual bool TryCallFunction(const std::string& funcname, const Base::ValueList& args)
+    {
+        return CallFunction(funcname, args).has_value();
+    }
+
+    /// True once the start-up command's "CE.Director.OnStartup" has returned, until the state is shut down.
+    bool ScriptsStarted() const { return m_scriptsStarted; }
+    /// Called by the start-up command once "CE.Director.OnStartup" has returned; raises `ScriptsStartedEvent`.
+    void SetScriptsStarted();
+    /// Raised each time the scripts of a Lua host have started.
+    static Base::Event<LuaManager&>& ScriptsStartedEvent();
+
+protected:
+    bool m_scriptsStarted = false;
 };
+
+inline void LuaManager::SetScriptsStarted()
+{
+    m_scriptsStarted = true;
+    ScriptsStartedEvent().Raise(*this);
+}
+
+inline Base::Event<LuaManager&>& LuaManager::ScriptsStartedEvent()
+{
+    static Base::Event<LuaManager&> event;
+    return event;
+}
 
 inline void LuaManager::CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,
                                     std::string_view text)

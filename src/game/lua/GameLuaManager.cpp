@@ -78,6 +78,7 @@ void GameLuaManager::Startup()
     m_luaState = std::make_shared<Script::State>();
     m_luaFunctionList = std::make_unique<FunctionCache>();
     m_fileLoaderAdded = false;
+    m_scriptsStarted = false;
 
     OpenLibs();
     InitLuaSearchPath();
@@ -141,6 +142,7 @@ void GameLuaManager::Dispose(bool disposeLoader)
     m_luaFunctionList.reset();
     m_handler = nullptr;
     m_luaState.reset();
+    m_scriptsStarted = false;
     if (disposeLoader && m_luaLoader)
         m_luaLoader->Dispose();
     m_luaLoader.reset();
@@ -224,7 +226,10 @@ void GameLuaManager::Report(const std::exception& error) const
 {
     const std::string message = error.what();
     if (CorvaneEngine::Environment::GM_MODE)
-        Runtime::Log::Error(message);
+    {
+        const auto [text, traceback] = Runtime::Log::SplitTraceback(message);
+        Runtime::Log::Error(text, traceback);
+    }
     // The log file is a witness, not a party: its failure must not turn a caught error into an escaping one.
     try
     {
@@ -294,6 +299,40 @@ std::optional<Base::ValueList> GameLuaManager::CallFunction(const std::string& f
         Report(error);
         return std::nullopt;
     }
+}
+
+bool GameLuaManager::TryCallFunction(const std::string& funcname, const Base::ValueList& args)
+{
+    const CallScope scope(*this);
+    if (!m_luaState || !m_luaFunctionList)
+        return false;
+    auto& cache = *m_luaFunctionList;
+    auto found = cache.find(funcname);
+    if (found == cache.end() || !found->second)
+    {
+        // Neither a miss nor a missing table is remembered: the scripts may define the function later.
+        std::optional<Script::Function> function;
+        try
+        {
+            function = GetFunction(funcname);
+        }
+        catch (const Base::InvalidStateError&)
+        {
+            return false;
+        }
+        if (!function)
+            return false;
+        found = cache.insert_or_assign(funcname, std::move(function)).first;
+    }
+    try
+    {
+        found->second->Call(args);
+    }
+    catch (const std::exception& error)
+    {
+        Report(error);
+    }
+    return true;
 }
 
 void GameLuaManager::CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,

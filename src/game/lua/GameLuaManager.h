@@ -42,6 +42,8 @@ public:
     /// handler resolves it once.
     void CallHandler(const std::string& funcname, std::string_view id, std::int32_t number,
                      std::string_view text) override;
+    /// Resolves the name again as long as it finds no function, and caches it once it does.
+    bool TryCallFunction(const std::string& funcname, const Base::ValueList& args) override;
     void Collect() override;
 
     void Startup() override;

@@ -355,6 +355,13 @@ void Pelloran_SDK_Manager::PlayStartVideo()
             Runtime::Log::Error("Video Error: " + message + ". Skipping video.");
             Finish();
         });
+        // A player destroyed mid-clip never reaches its end: the game must not stay stopped at time scale 0.
+        m_destroyed = player->destroyed.Connect([this](Runtime::VideoPlayer&) {
+            if (!m_playing || !Runtime::Application::Exists())
+                return;
+            Runtime::Log::Error("Intro video player destroyed while playing. Skipping video.");
+            Finish();
+        });
     }
     auto& clock = Runtime::Application::Current().GetClock();
     _originalTimeScale = static_cast<float>(clock.TimeScale());
@@ -404,6 +411,7 @@ void Pelloran_SDK_Manager::DetachHandlers()
     m_prepared.Disconnect();
     m_endReached.Disconnect();
     m_error.Disconnect();
+    m_destroyed.Disconnect();
 }
 
 } // namespace Game

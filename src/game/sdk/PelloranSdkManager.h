@@ -75,6 +75,7 @@ private:
     Base::Connection m_prepared;
     Base::Connection m_endReached;
     Base::Connection m_error;
+    Base::Connection m_destroyed;
 };
 
 } // namespace Game

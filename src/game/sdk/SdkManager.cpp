@@ -15,6 +15,9 @@
 #include "vantor/advertisement/AdvertisementService.h"
 #include "vantor/economy/PurchaseRecords.h"
 
+#include <deque>
+#include <utility>
+
 namespace Game
 {
 
@@ -26,6 +29,68 @@ std::shared_ptr<Vantor::RewardedVideoRequest>& PendingVideo()
 {
     static std::shared_ptr<Vantor::RewardedVideoRequest> request;
     return request;
+}
+
+/// A payment or rewarded-video result on its way to the scripts, with what the log calls it should it never arrive.
+struct PendingResult
+{
+    std::string text;
+    std::string about;
+};
+
+/// Results that came before the scripts had started, oldest first. They belong to the process: the manager that
+/// was `Instance` when a result came may be gone when the scripts start.
+std::deque<PendingResult>& PendingResults()
+{
+    static std::deque<PendingResult> results;
+    return results;
+}
+
+std::shared_ptr<CorvaneEngine::LuaManager> Scripts()
+{
+    auto lua = CorvaneEngine::Facade::SharedInstance()->LuaManager();
+    return lua && lua->ScriptsStarted() ? lua : nullptr;
+}
+
+void Send(CorvaneEngine::LuaManager& lua, const PendingResult& result)
+{
+    Runtime::Log::Info("cs=>ExtendFuncCallBack:" + result.text);
+    // Looked up afresh each time, so that a script that defines the callback late still gets the next result.
+    if (!lua.TryCallFunction(std::string(SdkManager::SDK_FUNC_NAME_LUA) + SdkManager::SDK_FUNC_NAME_EXTENDFUNC_CALLBACK,
+                             {result.text}))
+        Runtime::Log::Error("The result \"" + result.text + "\" of " + result.about +
+                            " reached no script: " + SdkManager::SDK_FUNC_NAME_LUA +
+                            SdkManager::SDK_FUNC_NAME_EXTENDFUNC_CALLBACK + " is not defined");
+}
+
+void SendPendingResults(CorvaneEngine::LuaManager& lua)
+{
+    auto& pending = PendingResults();
+    // Taken before it is sent: the script may shut the state down from inside the call.
+    while (!pending.empty() && lua.ScriptsStarted())
+    {
+        const auto result = std::move(pending.front());
+        pending.pop_front();
+        Send(lua, result);
+    }
+}
+
+/// The managers alive; when the last goes, what still waits for the scripts never reaches them.
+int& LiveManagers()
+{
+    static int count = 0;
+    return count;
+}
+
+/// A result goes to the scripts in the order the SDK answered, and waits for them when they have not started.
+void Deliver(std::string text, std::string about)
+{
+    const auto lua = Scripts();
+    if (!lua)
+        Runtime::Log::Info("The result \"" + text + "\" of " + about + " waits until the scripts have started");
+    PendingResults().push_back({std::move(text), std::move(about)});
+    if (lua)
+        SendPendingResults(*lua);
 }
 
 Pelloran_SDK_Manager& Bridge()
@@ -68,8 +133,24 @@ Runtime::Routine ShowSkipButton()
 void SdkManager::OnLoaded()
 {
     Instance = this;
+    if (!m_scriptsStarted.IsConnected())
+        ++LiveManagers();
+    m_scriptsStarted = CorvaneEngine::LuaManager::ScriptsStartedEvent().Connect(
+        [](CorvaneEngine::LuaManager& lua) { SendPendingResults(lua); });
     Bridge().init();
     Bridge().login();
+}
+
+void SdkManager::OnDestroy()
+{
+    if (!m_scriptsStarted.IsConnected())
+        return;
+    m_scriptsStarted.Disconnect();
+    if (--LiveManagers() > 0)
+        return;
+    for (const auto& result : std::exchange(PendingResults(), {}))
+        Runtime::Log::Error("The result \"" + result.text + "\" of " + result.about +
+                            " reached no script: the scripts never started");
 }
 
 bool SdkManager::OnMessage(std::string_view method, std::string_view text)
@@ -200,11 +281,13 @@ void SdkManager::QPOnRewardedVideoResult(bool wasSuccessful)
         Runtime::Log::Info("Successfully showed rewarded video");
     else
         Runtime::Log::Error("Failed to show rewarded video");
-    const auto& request = PendingVideo();
+    // One answer a video: a later reward nobody asked for must credit nothing.
+    const auto request = std::exchange(PendingVideo(), nullptr);
     if (!request)
         throw Base::InvalidStateError("A rewarded video answered, but none was started");
     // Fields are joined as they stand: the result string is not escaped.
-    ExtendFuncCallBack(AD_TAG + "|" + (wasSuccessful ? SUCCESS_TAG : FAIL_TAG) + "|" + request->analyticsOrigin);
+    Deliver(AD_TAG + "|" + (wasSuccessful ? SUCCESS_TAG : FAIL_TAG) + "|" + request->analyticsOrigin,
+            "the rewarded video of origin " + request->analyticsOrigin);
 }
 
 void SdkManager::CloseSpl()
@@ -235,8 +318,10 @@ void SdkManager::OnPurchaseResult(const std::shared_ptr<Vantor::PurchaseResult>&
         code += "-" + revenue->transactionID.value_or("");
     const auto& request = *purchaseResult->request;
     const bool paid = purchaseResult->isSuccessful();
-    ExtendFuncCallBack(PURCHASE_TAG + "|" + (paid ? SUCCESS_TAG : FAIL_TAG) + "|" +
-                       request.shopItemCategory.value_or("") + "|" + request.shopItemID.value_or("") + "|" + code);
+    // Passed on as the SDK sent it, a repeated or unasked-for reply included: the server validates the orders.
+    Deliver(PURCHASE_TAG + "|" + (paid ? SUCCESS_TAG : FAIL_TAG) + "|" + request.shopItemCategory.value_or("") + "|" +
+                request.shopItemID.value_or("") + "|" + code,
+            "order " + request.shopItemCategory.value_or(""));
     if (!paid)
         Runtime::Log::Warning("Failed to purchase IAP with error (" + std::to_string(purchaseResult->errorCode) +
                               "): " + purchaseResult->errorMessage.value_or(""));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Event.h"
 #include "base/Value.h"
 #include "corvane/core/SdkManager.h"
 #include "runtime/device/AndroidBridge.h"
@@ -21,7 +22,10 @@ namespace Game
 /// from the bridge as '|'-separated result strings for "CE.FUNCTION.SDK_MANAGER.ExtendFuncCallBack".
 ///
 /// The pending rewarded video belongs to the process, not to a manager: the host's own "SdkManager" object makes a
-/// second manager, and a video started on the first must still report its origin.
+/// second manager, and a video started on the first must still report its origin. Its first answer clears it.
+///
+/// A result that comes before the scripts have started waits for them, in order; one that finds no callback is
+/// logged as an error that names its order.
 class SdkManager : public CorvaneEngine::SdkManager
 {
 public:
@@ -76,7 +80,11 @@ public:
 
 protected:
     void OnLoaded() override;
+    void OnDestroy() override;
     bool OnMessage(std::string_view method, std::string_view text) override;
+
+private:
+    Base::Connection m_scriptsStarted;
 };
 
 } // namespace Game

@@ -22,7 +22,7 @@ void Guard(const char* where, const Base::Object& subject, const Action& action)
     }
     catch (const std::exception& error)
     {
-        Log::Error(Base::ClassName(typeid(subject)) + "." + where + ": " + error.what());
+        Log::Exception(error, Base::ClassName(typeid(subject)) + "." + where + ": ");
     }
 }
 
@@ -382,7 +382,7 @@ void World::StepRoutines(bool endOfFrame)
         catch (const std::exception& error)
         {
             // A predicate that fails ends its routine, as an error inside the routine would.
-            Log::Error(Base::ClassName(typeid(*owner)) + ".routine: " + error.what());
+            Log::Exception(error, Base::ClassName(typeid(*owner)) + ".routine: ");
             run->Stop();
         }
         if (due)

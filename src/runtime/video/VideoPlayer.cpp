@@ -29,6 +29,12 @@ void VideoPlayer::Stop()
     m_played = 0;
 }
 
+void VideoPlayer::OnDestroy()
+{
+    m_state = State::Idle;
+    destroyed.Raise(*this);
+}
+
 void VideoPlayer::Update()
 {
     switch (m_state)

@@ -28,6 +28,8 @@ public:
     /// The clip reached its end.
     Base::Event<VideoPlayer&> loopPointReached;
     Base::Event<VideoPlayer&, const std::string&> errorReceived;
+    /// The player is being destroyed: whatever waits for the clip's end waits in vain.
+    Base::Event<VideoPlayer&> destroyed;
 
     /// The clip's name, as scene data gives it; empty means no clip.
     std::string clip;
@@ -36,6 +38,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     enum class State

@@ -210,8 +210,14 @@ bool MessageWithArgumentsNumber::HandleArguments(const SmartDictionary& paramete
     {
         if (!parameters.Contains(key))
             return false;
+        // The parameter's own equality: a hashed name equals a text of the same hash, as content ids arrive.
         const auto& actual = parameters.At(key);
-        if (actual.IsNone() || !(actual == expected))
+        if (const auto hashed = HashedString::FromValue(actual))
+        {
+            if (!hashed->Equals(expected))
+                return false;
+        }
+        else if (actual.IsNone() || !(actual == expected))
             return false;
     }
     return true;

@@ -44,8 +44,17 @@ void PurchaseSystem::InitializeSystem()
     RegisterProvider(std::shared_ptr<IPurchasableProvider>(std::shared_ptr<void>(), this));
     for (auto& processor : ReflectionTools::typeImporter().ImportObjects<IPurchaseProcessor>())
         m_purchaseProcessors.push_back(std::move(processor));
-    Messenger::RegisterObserver(CommonMessages::MESSAGE_ASSETS_DOWNLOADED_OR_UPDATED, *this,
-                                [this] { ReloadPurchasableData(); });
+    Messenger::RegisterObserver(CommonMessages::MESSAGE_ASSETS_DOWNLOADED_OR_UPDATED, *this, [this] {
+        // Refused while a purchase is pending; the listeners behind this one (the language's reload) must still run.
+        try
+        {
+            ReloadPurchasableData();
+        }
+        catch (const Base::NotSupportedError& error)
+        {
+            Runtime::Log::Error(std::string("[PurchaseSystem] The purchasables were not reloaded: ") + error.what());
+        }
+    });
     ReloadPurchasableData();
     if (!m_purchasables)
     {

@@ -23,6 +23,10 @@ std::string_view KindName(Runtime::LogType type)
         return "Error";
     case Runtime::LogType::Warning:
         return "Warning";
+    case Runtime::LogType::Assert:
+        return "Assert";
+    case Runtime::LogType::Exception:
+        return "Exception";
     default:
         return "Log";
     }
@@ -98,8 +102,7 @@ void LogWriter::Awake()
     m_file = std::fopen(m_path.c_str(), "a+b");
     if (!m_file)
         throw Base::FileError("Cannot open the log file " + m_path);
-    m_subscription =
-        Runtime::Log::ConnectMessageLogged([this](Runtime::LogType type, std::string_view text) { Write(type, text); });
+    m_subscription = Runtime::Log::ConnectEntryLogged([this](const Runtime::LogEntry& entry) { Write(entry); });
 }
 
 void LogWriter::Prune() const
@@ -118,22 +121,26 @@ void LogWriter::Prune() const
     }
     catch (const std::exception& error)
     {
-        Runtime::Log::Error(error.what());
+        Runtime::Log::Exception(error, "[LogWriter] Old log files could not be pruned: ");
     }
 }
 
-void LogWriter::Write(Runtime::LogType type, std::string_view text)
+void LogWriter::Write(const Runtime::LogEntry& entry)
 {
     if (!m_file)
         return;
     std::string record = "<";
-    record += KindName(type);
+    record += KindName(entry.type);
     record += "> ";
-    record += Indented(text);
+    record += Indented(entry.text);
     record += '\n';
-    // The engine's log keeps no stack trace, so an error's trace part is empty.
-    if (type == Runtime::LogType::Error)
-        record += "\t\n\n";
+    // An error's trace closes with an empty line, even when it has none.
+    if (entry.type == Runtime::LogType::Error || entry.type == Runtime::LogType::Exception)
+    {
+        record += '\t';
+        record += Indented(entry.stackTrace);
+        record += "\n\n";
+    }
     std::fwrite(record.data(), 1, record.size(), m_file);
 }
 

@@ -44,7 +44,7 @@ protected:
 
 private:
     void Prune() const;
-    void Write(Runtime::LogType type, std::string_view text);
+    void Write(const Runtime::LogEntry& entry);
 
     std::FILE* m_file = nullptr;
     std::string m_path;

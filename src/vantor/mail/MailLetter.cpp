@@ -1,6 +1,7 @@
 #include "vantor/mail/MailLetter.h"
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "base/TextFormat.h"
 #include "runtime/random/Random.h"
 #include "vantor/core/ServiceProvider.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace Vantor
 {
@@ -26,12 +26,6 @@ namespace
 
 constexpr std::array<std::string_view, 8> platformNames{"unknown", "editor",  "iOS",   "android",
                                                         "macOS",   "windows", "linux", "webGL"};
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 const boost::json::value* Member(const boost::json::object& json, std::string_view name)
 {
@@ -328,9 +322,15 @@ void BasicMailLetter::WriteCommon(boost::json::object& json) const
 
 void BasicMailLetter::ReadCommon(const boost::json::object& json)
 {
-    // A record without a GUID is a new letter each time it is read.
+    // A record without a GUID is a new letter each time it is read. One whose "guid" is no GUID is refused: read as
+    // it stands, every such letter would be the same letter and replace the others.
     if (const auto text = Text(json, "guid"))
-        guid = Lower(*text);
+    {
+        const auto parsed = Base::ParseGuid(*text);
+        if (!parsed)
+            throw Base::FormatError("The letter's \"guid\" is not a GUID: \"" + *text + "\"");
+        guid = *parsed;
+    }
     if (const auto text = Text(json, "category"))
         category = HashedString(*text);
     if (const auto* member = Member(json, "isUserDeletable"))

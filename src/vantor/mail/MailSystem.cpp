@@ -1,5 +1,6 @@
 #include "vantor/mail/MailSystem.h"
 
+#include "base/Text.h"
 #include "runtime/io/Log.h"
 #include "vantor/economy/EconomyClock.h"
 #include "vantor/messaging/Messenger.h"
@@ -99,6 +100,15 @@ bool MailSystem::AddLetter(const std::shared_ptr<BasicMailLetter>& letter, Lette
 {
     if (!letter)
         return false;
+    // Letters are told apart by GUID alone: one without a GUID would replace every other such letter.
+    const auto guid = Base::ParseGuid(letter->guid);
+    if (!guid)
+    {
+        Runtime::Log::Error("[MailSystem] Could not add letter because its guid \"" + letter->guid +
+                            "\" is not a GUID");
+        return false;
+    }
+    letter->guid = *guid;
     // A window that counts from the first time it was seen counts from the stored moment, not from now.
     if (const auto stored = m_evaluatedDates.find(letter->guid); stored != m_evaluatedDates.end())
         if (const auto& window = letter->timeWindow())
@@ -270,9 +280,29 @@ PersistentLoadResolution MailSystem::LoadData(PersistentData& persistentData)
             if (text.is_string())
                 if (const auto date = JsonConvert::ParseIsoDate(text.as_string()))
                     m_evaluatedDates[std::string(guid)] = *date;
+    // A letter that arrived before the load replaces its saved copy, as it would have had it arrived later, and
+    // keeps the date the copy was first received; held and saved, it would be shown twice.
+    const auto replaceSavedCopy = [this](BasicMailLetter& arrived) {
+        for (auto it = m_persistentLetters.begin(); it != m_persistentLetters.end();)
+        {
+            if ((*it)->guid != arrived.guid)
+            {
+                ++it;
+                continue;
+            }
+            arrived.dateReceived = (*it)->dateReceived;
+            it = m_persistentLetters.erase(it);
+        }
+    };
+    for (const auto& letter : m_nonpersistentLetters)
+        if (!IsExpiredOrDeleted(*letter))
+            replaceSavedCopy(*letter);
     for (const auto& letter : before)
-        if (!FindLetterWithGUID(letter->guid) && !IsExpiredOrDeleted(*letter))
+        if (!IsExpiredOrDeleted(*letter))
+        {
+            replaceSavedCopy(*letter);
             m_persistentLetters.push_back(letter);
+        }
     for (const auto* list : {&m_nonpersistentLetters, &m_persistentLetters})
         for (const auto& letter : *list)
             Hook(*letter);

@@ -1,5 +1,7 @@
 #include "vantor/save/VersionedDataSource.h"
 
+#include "base/TextFormat.h"
+#include "runtime/io/Log.h"
 #include "vantor/save/SaveSystem.h"
 
 #include <algorithm>
@@ -35,8 +37,19 @@ VersionedFunctionList::Load(PersistentData& data,
         std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.first == version; });
     if (found == m_entries.end())
         return unknown(data);
+    std::vector<bool> run(m_entries.size(), false);
     for (;;)
     {
+        // Two functions that pass the work to each other would load for ever: that save is one nobody can read.
+        const auto index = static_cast<std::size_t>(found - m_entries.begin());
+        if (run[index])
+        {
+            Runtime::Log::Error(Base::Format("[VersionedDataSource] A load function hands the load of save format {0} "
+                                             "back to a function already run",
+                                             data.saveFormat()));
+            return unknown(data);
+        }
+        run[index] = true;
         const auto answer = found->second(data);
         const Entry* next = nullptr;
         switch (answer)

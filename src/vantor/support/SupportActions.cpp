@@ -36,39 +36,6 @@ const char* FlagText(bool value)
 
 } // namespace
 
-std::optional<std::string> ParseGuid(std::string_view text)
-{
-    if (text.size() == 38 &&
-        ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
-        text = text.substr(1, 36);
-    std::string digits;
-    if (text.size() == 36)
-    {
-        for (std::size_t i = 0; i < text.size(); ++i)
-        {
-            const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-            if (hyphen != (text[i] == '-'))
-                return std::nullopt;
-            if (!hyphen)
-                digits += text[i];
-        }
-    }
-    else if (text.size() == 32)
-        digits = text;
-    else
-        return std::nullopt;
-    std::string guid;
-    for (std::size_t i = 0; i < digits.size(); ++i)
-    {
-        if (!std::isxdigit(static_cast<unsigned char>(digits[i])))
-            return std::nullopt;
-        if (i == 8 || i == 12 || i == 16 || i == 20)
-            guid += '-';
-        guid += static_cast<char>(std::tolower(static_cast<unsigned char>(digits[i])));
-    }
-    return guid;
-}
-
 Awardable XmlAwardablesList::DeserializeAwardable(const pugi::xml_node& node)
 {
     Awardable awardable;

@@ -4,6 +4,7 @@
 // `FormatError` for what cannot be read) and writes the same shape back.
 
 #include "base/DateTime.h"
+#include "base/Text.h"
 #include "vantor/economy/Awardable.h"
 #include "vantor/support/IPlayerSupportProfile.h"
 #include "vantor/text/LocalizedStringList.h"
@@ -121,8 +122,6 @@ public:
     std::optional<std::string> MessageDispatchLocation = std::string(DEFAULT_LOCATION);
 };
 
-/// A GUID in any of the forms "N" (32 digits), "D" (hyphenated), "B" (braced) and "P" (in parentheses), as the
-/// 36-character lower-case form; none for any other text.
-std::optional<std::string> ParseGuid(std::string_view text);
+using Base::ParseGuid;
 
 } // namespace Vantor

@@ -138,6 +138,10 @@ void SystemLoader::RegisterSystem(ILoadableSystem& system)
     if (useVerboseLogging)
         Runtime::Log::Info(
             Base::Format("{0} registered with status {1}", Base::ClassName(typeid(system)), Vantor::ToString(status)));
+    // A system may settle at its preparation, before anyone hears it: dependants that wait for it must hear it now,
+    // or they wait for ever and the loader never finishes.
+    if (status == SystemStatus::ready || status == SystemStatus::failed)
+        m_onSystemStatusChanged.Raise(system, status);
 }
 
 void SystemLoader::Refile(LoadableEntry& entry, SystemStatus status)

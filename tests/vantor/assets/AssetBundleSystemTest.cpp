@@ -179,7 +179,7 @@ TEST_F(AssetBundleSystemTest, ALoadEndsAlsoWhenItsCallbackRaises)
     system->LoadAsset<TextAsset>("ui", "icons", "menu", [](auto) { throw Base::InvalidStateError("listener broke"); });
     for (int frame = 0; frame < 6; ++frame)
         Frames(1);
-    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "listener broke"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Exception, "listener broke"));
     system->ReleaseAsset("ui", "icons", "menu");
     EXPECT_FALSE(system->IsAssetLocked("ui", "icons"));
 }

@@ -90,6 +90,136 @@ TEST_F(CloudMail, AServerLetterIsGrantedOnceAfterTheBackEndConfirmsItsClaim)
     EXPECT_TRUE(mail->FindLetterWithGUID(SECOND));
 }
 
+TEST_F(CloudMail, ALetterThatArrivesBeforeTheSaveLoadsReplacesItsSavedCopyAndKeepsItsFirstDate)
+{
+    const auto splits = [](PlayerCloudDataSystem& system) { system.saveSplits = {{"economy", {"coins"}}}; };
+    struct Case
+    {
+        const char* home;
+        bool asServerMail; // else as title news again
+    };
+    backEnd.AddNews("one", Letter(FIRST, "coins"));
+    for (const auto& [home, asServerMail] : {Case{"news", false}, Case{"mail", true}})
+    {
+        // The first run keeps the title's letter in its save.
+        StartGame(home, home, splits);
+        Add<TitleCloudDataSystem>();
+        ASSERT_TRUE(RunUntilSettled());
+        ASSERT_TRUE(mail->FindLetterWithGUID(FIRST));
+        const auto firstReceived = mail->FindLetterWithGUID(FIRST)->dateReceived;
+        const auto account = Account();
+        EndRun();
+
+        // The next run hears of the letter again, from the title's news or the server's mail, while the cloud save
+        // is still on its way.
+        if (asServerMail)
+            backEnd.SetReadOnlyData(account, "mail", "[" + Letter(FIRST, "coins") + "]");
+        backEnd.HoldAnswers("GetUserData");
+        StartGame(home, home, splits);
+        if (!asServerMail)
+            Add<TitleCloudDataSystem>();
+        ASSERT_TRUE(RunUntil([&] { return mail->FindLetterWithGUID(FIRST) != nullptr; })) << home;
+        const auto arrived = mail->FindLetterWithGUID(FIRST);
+        backEnd.ReleaseHeld();
+        ASSERT_TRUE(RunUntilSettled()) << home;
+
+        const auto visible = mail->allVisibleLetters();
+        ASSERT_EQ(visible.size(), 1u) << home;
+        EXPECT_EQ(visible.front(), arrived) << home << ": the letter that arrived is the one held";
+        EXPECT_EQ(arrived->dateReceived, firstReceived) << home;
+        EXPECT_EQ(mail->persistentLetters().size(), asServerMail ? 0u : 1u) << home;
+        EXPECT_TRUE(dynamic_cast<MultiLingualMailLetter*>(arrived.get())) << home << ": not the saved plain copy";
+        EndRun();
+    }
+}
+
+TEST_F(CloudMail, AMailOrNewsCallThatFailsLosesNoSavedLetterAndAddsNone)
+{
+    const auto splits = [](PlayerCloudDataSystem& system) { system.saveSplits = {{"economy", {"coins"}}}; };
+    // A first run keeps a title letter, read, in its save; the server lists a letter of its own.
+    backEnd.AddNews("one", Letter(FIRST, "coins"));
+    StartGame("A", "phone", splits);
+    Add<TitleCloudDataSystem>();
+    ASSERT_TRUE(RunUntilSettled());
+    const auto account = Account();
+    mail->MarkLetterAsRead(*mail->FindLetterWithGUID(FIRST));
+    EndRun();
+    backEnd.SetReadOnlyData(account, "mail", "[" + Letter(SECOND, "gem") + "]");
+
+    struct Case
+    {
+        const char* name;
+        const char* call;
+        std::optional<Devkit::PlayFabBackEnd::Failure> failure; // none: the answer comes once its owner is gone
+    };
+    const Case cases[] = {
+        {"the news answer an error", "GetTitleNews", Devkit::PlayFabBackEnd::Failure{1123, std::nullopt}},
+        {"the news answer is unreadable", "GetTitleNews", Devkit::PlayFabBackEnd::Failure{1123, 502}},
+        {"the news answer comes after its system is gone", "GetTitleNews", std::nullopt},
+        {"the mail answer an error", "GetUserReadOnlyData", Devkit::PlayFabBackEnd::Failure{1123, std::nullopt}},
+        {"the mail answer is unreadable", "GetUserReadOnlyData", Devkit::PlayFabBackEnd::Failure{1123, 502}},
+        {"the mail answer comes after its system is gone", "GetUserReadOnlyData", std::nullopt},
+    };
+    for (const auto& [name, call, failure] : cases)
+    {
+        const bool mailFails = std::string(call) == "GetUserReadOnlyData";
+        if (failure)
+            backEnd.FailNext(call, *failure);
+        else
+            backEnd.HoldAnswers(call);
+        StartGame("A", "phone", splits);
+        const auto title = Add<TitleCloudDataSystem>();
+        if (failure)
+            ASSERT_TRUE(RunUntilSettled()) << name;
+        else
+        {
+            // The save is in, and only the held answer is still out.
+            ASSERT_TRUE(RunUntil([&] {
+                return save->lastLoadedData != nullptr && Services::PlayFabClientAPI::PendingCalls() == 1;
+            })) << name;
+            World().Destroy(mailFails ? cloud->Owner() : title->Owner());
+            Frames(1);
+            backEnd.ReleaseHeld();
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+        }
+        const auto kept = mail->FindLetterWithGUID(FIRST);
+        ASSERT_TRUE(kept) << name;
+        EXPECT_TRUE(mail->IsLetterRead(*kept)) << name;
+        EXPECT_EQ(mail->persistentLetters().size(), 1u) << name;
+        EXPECT_EQ(mail->FindLetterWithGUID(SECOND) != nullptr, !mailFails) << name;
+        EXPECT_TRUE(awards.empty()) << name;
+        EndRun();
+    }
+}
+
+TEST_F(CloudMail, ALetterWithoutAGuidOfItsOwnIsRefusedAndChangesNoOther)
+{
+    const auto account = FirstRun();
+    const std::string bad[] = {R"({"guid":""})", R"({"guid":"not a guid"})",
+                               R"({"guid":"00000000-0000-0000-0000-0000000000a"})",
+                               R"({"guid":"{00000000-0000-0000-0000-0000000000a3"})"};
+    std::string list = "[" + Letter(FIRST, "coins");
+    for (const auto& record : bad)
+        list += "," + record;
+    // Any of the accepted forms names the same letter.
+    list += "," + Letter("{00000000-0000-0000-0000-0000000000A2}", "gem") + "," + Letter(SECOND, "coins") + "]";
+    backEnd.SetReadOnlyData(account, "mail", list);
+    StartGame("A", "phone");
+    ASSERT_TRUE(RunUntilSettled());
+    ASSERT_EQ(mail->nonpersistentLetters().size(), 2u);
+    EXPECT_EQ(mail->nonpersistentLetters()[0]->guid, FIRST);
+    EXPECT_EQ(mail->nonpersistentLetters()[1]->guid, SECOND);
+    EXPECT_EQ(log.Lines(LogType::Error).size(), 4u);
+    EXPECT_TRUE(log.Has(LogType::Error, "is not a GUID: \"not a guid\""));
+
+    // A letter made in code with a GUID nobody can read is refused the same way.
+    auto made = std::make_shared<BasicMailLetter>();
+    made->guid = "";
+    EXPECT_FALSE(mail->AddPersistentLetter(made));
+    EXPECT_TRUE(log.Has(LogType::Error, "[MailSystem] Could not add letter because its guid \"\" is not a GUID"));
+    EXPECT_EQ(mail->nonpersistentLetters().size(), 2u);
+}
+
 TEST_F(CloudMail, TheMailTextIsReadLeniently)
 {
     StartGame("A", "phone");

@@ -172,6 +172,13 @@ TEST_F(NumberConditionsTest, UnlockedContentFollowsTheUnlocks)
     EXPECT_EQ(number->value(), 1);
     unlocks->TemporarilyLockContent("*");
     EXPECT_EQ(number->value(), 0);
+
+    // The unlock names its content as a hashed name; the condition's argument is a text of the same hash.
+    const auto changed = DynamicNumber::CreateInstance("MessageWithArguments", "contentStateChanged?contentID=a/b");
+    const auto other = DynamicNumber::CreateInstance("MessageWithArguments", "contentStateChanged?contentID=a/c");
+    unlocks->UnlockContent("a/b");
+    EXPECT_EQ(changed->value(), 1);
+    EXPECT_EQ(other->value(), 0);
 }
 
 TEST_F(NumberConditionsTest, AListenerMayDisposeWhatItListensTo)

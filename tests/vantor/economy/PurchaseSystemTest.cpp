@@ -1,6 +1,7 @@
 #include "base/Errors.h"
 #include "base/Json.h"
 #include "vantor/economy/EconomyFixture.h"
+#include "vantor/messaging/CommonMessages.h"
 #include "vantor/reflection/ImportMarks.h"
 
 namespace
@@ -73,6 +74,14 @@ TEST_F(PurchaseSystemTest, FailedPreChecksFinishTheRequestOnceForEachCheck)
     EXPECT_EQ(codes, (std::vector<std::int32_t>{1001, 1001, 1004}));
     EXPECT_THROW(system->ReloadPurchasableData(), Base::NotSupportedError);
     EXPECT_TRUE(system->GetPurchasable("starter"));
+    // Fresh assets while the purchase waits: the reload is refused with a line, and the listeners behind it still run.
+    bool laterListenerRan = false;
+    Messenger::RegisterObserver(CommonMessages::MESSAGE_ASSETS_DOWNLOADED_OR_UPDATED, observer,
+                                [&] { laterListenerRan = true; });
+    EXPECT_NO_THROW(Messenger::Dispatch(CommonMessages::MESSAGE_ASSETS_DOWNLOADED_OR_UPDATED));
+    EXPECT_TRUE(laterListenerRan);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "[PurchaseSystem] The purchasables were not reloaded: Cannot reload "
+                                                 "purchasable data while a purchase is in progress"));
 
     videos->Answer(true);
     EXPECT_EQ(codes.back(), 0);

@@ -1,5 +1,6 @@
 #include "vantor/io/LogWriter.h"
 
+#include "base/Errors.h"
 #include "runtime/Application.h"
 #include "support/Paths.h"
 #include "vantor/VantorTesting.h"
@@ -109,6 +110,16 @@ TEST_F(LogWriterTest, WritesOneRecordAMessageAndNamesItsKind)
     Runtime::Log::Warning("careful");
     Runtime::Log::Error("broken");
     EXPECT_EQ(writer->GetCurrentLogContent(), "<Log> one\n\ttwo\n\tthree\n<Warning> careful\n<Error> broken\n\t\n\n");
+
+    // An error's trace follows behind tabs and an empty line closes the record; an assertion has no trace part.
+    const auto before = writer->GetCurrentLogContent().size();
+    Runtime::Log::Error("failed\nbadly", "stack traceback:\n\t[C]: in ?");
+    Runtime::Log::Exception(std::runtime_error("bad"), "Unit.Update: ");
+    Runtime::Log::Exception(Base::AssertionError("not so"), "Unit.Start: ");
+    EXPECT_EQ(writer->GetCurrentLogContent().substr(before),
+              "<Error> failed\n\tbadly\n\tstack traceback:\n\t\t[C]: in ?\n\n"
+              "<Exception> Unit.Update: bad\n\tstd.runtime_error: bad\n\n"
+              "<Assert> Unit.Start: not so\n");
     writer->Dispose();
     Runtime::Log::Info("after");
     EXPECT_EQ(writer->GetCurrentLogContent(), "") << "no open file";

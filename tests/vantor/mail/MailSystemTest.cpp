@@ -244,6 +244,10 @@ TEST_F(MailSystemTest, AMultilingualLetterIsSavedAsAPlainOneInTheCurrentLanguage
     mail->MarkLetterAsRead(*letter);
     PersistentData saved;
     mail->SaveData(saved);
+    // The next run's mailbox, which holds nothing yet.
+    World().Destroy(mail->Owner());
+    Frames(1);
+    mail = Add<MailSystem>();
     mail->LoadData(*PersistentData::FromJson(Base::ParseJson(Base::WriteJson(saved.ToJson()))));
     const auto back = mail->FindLetterWithGUID(letter->guid);
     ASSERT_TRUE(back);

@@ -66,6 +66,17 @@ TEST_F(VersionedDataSourceTest, PassingTheWorkPastTheHighestVersionIsSuccess)
     EXPECT_EQ(recorder->LastData("saveDataLoaded")->saveFormat(), 3);
 }
 
+TEST_F(VersionedDataSourceTest, FunctionsThatHandTheWorkToEachOtherStopAsAnUnknownFormat)
+{
+    inventory->answers = {{2, VersionedLoadResolution::callNextLowestFunction},
+                          {1, VersionedLoadResolution::callNextHighestFunction}};
+    RunWithFormat(2);
+    EXPECT_EQ(inventory->calls, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(system->saveLock.Contains("UnknownSaveFormat"));
+    EXPECT_EQ(recorder->LastData("saveDataLoaded")->saveFormat(), 0);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "hands the load of save format 2 back to a function already run"));
+}
+
 TEST_F(VersionedDataSourceTest, AnUnknownFormatLoadsAnEmptySaveAndSavesNoMore)
 {
     inventory->skip = {2};

@@ -109,6 +109,27 @@ TEST_F(DependencyTest, AFailedDependencyFailsTheDependantAtOnce)
     EXPECT_EQ(weak->systemStatus(), SystemStatus::failed);
 }
 
+TEST_F(DependencyTest, ASystemThatRegistersFailedFailsItsWaitingDependantsAndTheLoaderFinishes)
+{
+    int finished = 0;
+    struct Observer : Vantor::IMessageObserver
+    {
+    } observer;
+    Vantor::Messenger::RegisterObserver(SystemLoader::MESSAGE_SYSTEM_LOADER_FINISHED, observer, [&] { ++finished; });
+    auto broken = Add<Probe<3>>([](auto& probe) { probe.startMode = Probe<3>::failAtOnce; });
+    Frame(world, 0.6);
+    ASSERT_EQ(broken->systemStatus(), SystemStatus::failed);
+    finished = 0;
+    // The dependant prepares first and waits; its dependency then fails at its own preparation, before it registers.
+    auto dependant = Add<Probe<2>>([](auto& probe) { probe.dependsOn = {"Test.Probe<1>"}; });
+    auto middle = Add<Probe<1>>([](auto& probe) { probe.dependsOn = {"Test.Probe<3>"}; });
+    Frame(world);
+    EXPECT_EQ(middle->systemStatus(), SystemStatus::failed);
+    EXPECT_EQ(dependant->systemStatus(), SystemStatus::failed);
+    Frame(world);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(DependencyTest, AStrongDependencyOnAMissingSystemWaitsForever)
 {
     bool finished = false;
@@ -198,7 +219,7 @@ TEST_F(DependencyTest, AClassThatDependsOnAnUnknownTypeNeverRegisters)
 {
     auto probe = Add<Probe<1>>([](auto& each) { each.dependsOn = {"Test.Nowhere"}; });
     Frame(world);
-    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "The system type \"Test.Nowhere\" is unknown"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Exception, "The system type \"Test.Nowhere\" is unknown"));
     EXPECT_EQ(loader->totalSystemCount(), 0u);
 }
 

@@ -109,7 +109,7 @@ TEST_F(ContinuousTimeTrackerPreferencesTest, UnreadableValuesLoadAsZeroAndASecon
     const auto second = Add<Tracker>();
     application->RunFrame(0);
     EXPECT_FALSE(second->hasLoaded());
-    EXPECT_TRUE(log.Has(LogType::Error, "Service of type Vantor.IContinuousTimeTracker already exists"));
+    EXPECT_TRUE(log.Has(LogType::Exception, "Service of type Vantor.IContinuousTimeTracker already exists"));
 }
 
 TEST_F(ContinuousTimeTrackerPreferencesTest, ATrackerThatNeverLoadedWritesNothingOnQuit)
