@@ -346,14 +346,18 @@ bool IsSafeRelativeName(std::string_view name)
 {
     if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find('\0') != std::string_view::npos)
         return false;
+    // A name made only of "." and empty segments is the folder itself, not something inside it.
+    bool namesSomething = false;
     for (std::size_t start = 0; start <= name.size();)
     {
         const auto end = std::min(name.find_first_of("/\\", start), name.size());
-        if (name.substr(start, end - start) == "..")
+        const auto segment = name.substr(start, end - start);
+        if (segment == "..")
             return false;
+        namesSomething = namesSomething || (!segment.empty() && segment != ".");
         start = end + 1;
     }
-    return true;
+    return namesSomething;
 }
 
 std::string JoinInside(std::string_view folder, std::string_view name)

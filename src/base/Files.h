@@ -90,8 +90,9 @@ bool DeleteFile(const std::string& path);
 /// Creates a folder and its missing parents. A file in the way raises.
 void CreateDirectories(const std::string& path);
 
-/// Whether a name that came from outside (an archive, a peer, a script) stays inside any folder it is joined to: not
-/// empty, not absolute, no ".." segment between either kind of slash, no NUL.
+/// Whether a name that came from outside (an archive, a peer, a script, a scene) stays inside any folder it is joined
+/// to: not empty, not absolute, no ".." segment between either kind of slash, no NUL, and not the folder itself ("."
+/// or "./").
 bool IsSafeRelativeName(std::string_view name);
 
 /// `folder` + "/" + `name`, once `IsSafeRelativeName(name)` holds; raises `ArgumentError` otherwise.

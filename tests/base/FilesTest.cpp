@@ -241,6 +241,8 @@ TEST(Files, OnlyANameThatStaysInsideIsJoined)
         {"a/../../b", false},   {"a/..", false},
         {"a\\..\\b", false},    {"a/..\\b", false},
         {"..\\a", false},       {std::string_view("a\0b", 3), false},
+        {".", false},           {"./", false},
+        {".\\.", false},        {"./.a", true},
     };
     for (const auto& [name, safe] : cases)
     {
