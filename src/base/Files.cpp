@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -340,6 +341,26 @@ void CreateDirectories(const std::string& path)
     if (error == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         return;
     Fail("create the folder", path, error);
+}
+
+std::unique_ptr<FolderLock> FolderLock::TryTake(const std::string& path)
+{
+    CreateDirectories(path);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        Fail("open the folder", path);
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return std::unique_ptr<FolderLock>(new FolderLock(descriptor));
+    const int error = errno;
+    ::close(descriptor);
+    if (error == EWOULDBLOCK)
+        return nullptr;
+    Fail("hold the folder", path, error);
+}
+
+FolderLock::~FolderLock()
+{
+    ::close(m_descriptor);
 }
 
 bool IsSafeRelativeName(std::string_view name)

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace
@@ -183,4 +188,33 @@ TEST_F(Startup, ARunEndedDuringTheExtractionEndsCleanlyAndTheNextStartCompletesI
         EXPECT_EQ(Count(next.output, extracted), finished ? 0 : 1) << next.output;
         EXPECT_EQ(Count(next.output, "\nstarted 3\n"), 1) << next.output;
     }
+}
+
+TEST_F(Startup, ASecondPlayerOnAHomeInUseGivesOneLineAndTheFirstRunsToItsEnd)
+{
+    const auto package = Pack();
+    // The first player holds the home before it reads its input, and waits there for the input's writer.
+    const std::string input = folder / "input.fifo";
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    Testing::PlayerProcess first(
+        {"--package", package, "--home", home, "--step", "0.02", "--frames", "200000", "--input", input},
+        folder / "first.log", "zentha");
+    const int writer = ::open(input.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+
+    const auto second = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02"});
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.errors, "zentha: Another player runs on the home " + home + "\n");
+    EXPECT_EQ(second.output, "");
+
+    ::close(writer);
+    const int status = first.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto output = folder.Read("first.log");
+    EXPECT_EQ(Count(output, extracted), 1) << output;
+    EXPECT_EQ(Count(output, "\nstarted 3\n"), 1) << output;
+    EXPECT_TRUE(folder.Has("home/files/zentha/assets.txt"));
+
+    // The hold ends with the player.
+    EXPECT_EQ(Count(Play(package).output, "\nstarted 3\n"), 1);
 }
