@@ -6,9 +6,8 @@
 #include "base/Zip.h"
 #include "support/Paths.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,8 +277,7 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
 
     // Without the box nothing quits, so the frame limit ends the run: one that leaves a loaded machine's worker time
     // for both extractions.
-    const auto run =
-        Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "100000"});
+    const auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "100000"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
     EXPECT_EQ(Count(run.output, "started"), 0) << run.output;

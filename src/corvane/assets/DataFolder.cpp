@@ -51,8 +51,8 @@ bool DataFolder::HoldsHome(const std::string& folder)
 {
     const auto& application = Runtime::Application::Current();
     const auto target = Resolved(folder);
-    for (const auto& path : {application.Settings().homePath, application.PersistentDataPath(),
-                             application.TemporaryCachePath()})
+    for (const auto& path :
+         {application.Settings().homePath, application.PersistentDataPath(), application.TemporaryCachePath()})
         if (IsWithin(Resolved(path), target))
             return true;
     return false;

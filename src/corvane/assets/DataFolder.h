@@ -19,7 +19,8 @@ public:
     static bool HoldsHome(const std::string& folder);
 
     /// Deletes the folder with everything in it. A folder that holds the package or the home's folders is kept and an
-    /// error logged; the answer is then false. A folder that is not there is nothing to do. Raises `FileError` when the removal fails.
+    /// error logged; the answer is then false. A folder that is not there is nothing to do. Raises `FileError` when the
+    /// removal fails.
     static bool Wipe(const std::string& folder);
 };
 

@@ -1,7 +1,6 @@
 #include "corvane/core/Resource.h"
 
 #include "base/Files.h"
-
 #include "corvane/core/Environment.h"
 #include "runtime/Application.h"
 

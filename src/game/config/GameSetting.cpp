@@ -1,7 +1,6 @@
 #include "game/config/GameSetting.h"
 
 #include "base/Files.h"
-
 #include "corvane/core/Environment.h"
 #include "game/config/GameConfigure.h"
 
