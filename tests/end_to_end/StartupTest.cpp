@@ -237,6 +237,9 @@ TEST_F(Startup, ADamagedScriptBundleIsExtractedAgainAndTheScriptsRun)
     for (const auto& [damage, bytes] : damages)
     {
         folder.Write(bundle, bytes);
+        // As a hot update leaves it: after the fresh extraction the packaged record counts again, so that the next
+        // update fetches what the package lacks.
+        folder.Write("home/files/zentha/version.txt", "1.0.9.20260101.RC");
         const auto run = Play(package);
         EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read; the data "
                                     "folder is extracted again"),
