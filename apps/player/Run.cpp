@@ -66,10 +66,15 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
         return Refuse(program, error.what());
     }
 
+    // Held until the process ends: two players on one home would extract, update and save over each other.
+    std::unique_ptr<Base::FolderLock> homeLock;
     std::unique_ptr<Runtime::Application> application;
     Runtime::InputScript input;
     try
     {
+        homeLock = Base::FolderLock::TryTake(options.application.homePath);
+        if (!homeLock)
+            return Refuse(program, "Another player runs on the home " + options.application.homePath);
         options.application.platform = Runtime::ParsePlatformKind(platform);
         const auto package = Runtime::Package::Open(options.application.packagePath);
         if (package->Exists("app.json"))

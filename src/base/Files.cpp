@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -342,18 +343,42 @@ void CreateDirectories(const std::string& path)
     Fail("create the folder", path, error);
 }
 
+std::unique_ptr<FolderLock> FolderLock::TryTake(const std::string& path)
+{
+    CreateDirectories(path);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        Fail("open the folder", path);
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return std::unique_ptr<FolderLock>(new FolderLock(descriptor));
+    const int error = errno;
+    ::close(descriptor);
+    if (error == EWOULDBLOCK)
+        return nullptr;
+    Fail("hold the folder", path, error);
+}
+
+FolderLock::~FolderLock()
+{
+    ::close(m_descriptor);
+}
+
 bool IsSafeRelativeName(std::string_view name)
 {
     if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find('\0') != std::string_view::npos)
         return false;
+    // A name made only of "." and empty segments is the folder itself, not something inside it.
+    bool namesSomething = false;
     for (std::size_t start = 0; start <= name.size();)
     {
         const auto end = std::min(name.find_first_of("/\\", start), name.size());
-        if (name.substr(start, end - start) == "..")
+        const auto segment = name.substr(start, end - start);
+        if (segment == "..")
             return false;
+        namesSomething = namesSomething || (!segment.empty() && segment != ".");
         start = end + 1;
     }
-    return true;
+    return namesSomething;
 }
 
 std::string JoinInside(std::string_view folder, std::string_view name)

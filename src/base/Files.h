@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -90,8 +91,27 @@ bool DeleteFile(const std::string& path);
 /// Creates a folder and its missing parents. A file in the way raises.
 void CreateDirectories(const std::string& path);
 
-/// Whether a name that came from outside (an archive, a peer, a script) stays inside any folder it is joined to: not
-/// empty, not absolute, no ".." segment between either kind of slash, no NUL.
+/// An exclusive hold on a folder, kept for the life of the object and let go by the system when the process ends in
+/// any way, so that two processes never work in one folder at once. The hold is on the folder itself: nothing is
+/// written into it.
+class FolderLock
+{
+public:
+    /// Creates the folder when missing and takes the hold; none when another process holds it. Raises `FileError`
+    /// when the folder cannot be created, opened or held.
+    static std::unique_ptr<FolderLock> TryTake(const std::string& path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    explicit FolderLock(int descriptor) : m_descriptor(descriptor) {}
+    int m_descriptor;
+};
+
+/// Whether a name that came from outside (an archive, a peer, a script, a scene) stays inside any folder it is joined
+/// to: not empty, not absolute, no ".." segment between either kind of slash, no NUL, and not the folder itself ("."
+/// or "./").
 bool IsSafeRelativeName(std::string_view name);
 
 /// `folder` + "/" + `name`, once `IsSafeRelativeName(name)` holds; raises `ArgumentError` otherwise.

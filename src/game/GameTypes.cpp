@@ -19,7 +19,10 @@ void RegisterTypes()
 {
     constexpr const char* module = "Game";
     auto& registry = Runtime::TypeRegistry::Instance();
-    registry.Register<GameSetting, Runtime::Component>(module);
+    registry.Register<GameSetting, Runtime::Component>(module).CheckField(
+        "ApplicationName", [](const Base::Object& object) {
+            GameSetting::CheckApplicationName(dynamic_cast<const GameSetting&>(object).ApplicationName);
+        });
     registry.Register<Engine, Runtime::Component>(module);
     registry.Register<GameController, Engine>(module);
     // Scenes and scripts know the game's managers by these names, which C++ keeps for itself.

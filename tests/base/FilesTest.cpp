@@ -229,6 +229,20 @@ TEST(Files, CreateDirectoriesMakesTheParentsAndRefusesAFileInTheWay)
     EXPECT_THROW(Base::CreateDirectories(folder / "a/file/d"), Base::FileError);
 }
 
+TEST(Files, AFolderIsHeldOnceAtATimeAndLetGoWithItsLock)
+{
+    Testing::TemporaryFolder folder;
+    auto first = Base::FolderLock::TryTake(folder / "home");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(fs::is_directory(folder / "home"));
+    EXPECT_TRUE(fs::is_empty(folder / "home")) << "the hold writes nothing into the folder";
+    EXPECT_FALSE(Base::FolderLock::TryTake(folder / "home"));
+    first.reset();
+    EXPECT_TRUE(Base::FolderLock::TryTake(folder / "home"));
+    folder.Write("file", "");
+    EXPECT_THROW(Base::FolderLock::TryTake(folder / "file"), Base::FileError);
+}
+
 TEST(Files, OnlyANameThatStaysInsideIsJoined)
 {
     const std::pair<std::string_view, bool> cases[] = {
@@ -241,6 +255,8 @@ TEST(Files, OnlyANameThatStaysInsideIsJoined)
         {"a/../../b", false},   {"a/..", false},
         {"a\\..\\b", false},    {"a/..\\b", false},
         {"..\\a", false},       {std::string_view("a\0b", 3), false},
+        {".", false},           {"./", false},
+        {".\\.", false},        {"./.a", true},
     };
     for (const auto& [name, safe] : cases)
     {

@@ -69,3 +69,29 @@ TEST_F(Player, RunsAZipPackageForItsFramesAndEndsWithStatusZero)
     EXPECT_TRUE(folder.Has("home/files"));
     EXPECT_TRUE(folder.Has("home/cache"));
 }
+
+TEST_F(Player, ADataFolderNameThatWouldLeaveItsFolderIsRefusedAndNothingIsDeleted)
+{
+    // A bad name used to reach the wipe that a newer package makes: "" and "." took the save, ".." the whole home,
+    // "../../x" a folder beside the home.
+    const std::vector<std::string> canaries = {"canary.txt",      "x/canary.txt",          "abs/canary.txt",
+                                               "home/canary.txt", "home/preferences.json", "home/files/saveData.dat"};
+    for (const auto& canary : canaries)
+        folder.Write(canary, "still here");
+    const std::vector<std::string> names = {"",         ".", "./", "..", "../../x", "zentha/../..", folder / "abs",
+                                            "a\\u0000b"};
+    for (const auto& name : names)
+    {
+        const auto package = Package(R"({"objects":[
+            {"name":"MAIN_SETTING","components":[{"class":"GameSetting","ApplicationName":")" +
+                                     name + R"("}]},
+            {"name":"MAIN_CONTROLLER","components":[{"class":"GameController"}]}]})");
+        const auto run =
+            Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "300"});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_NE(run.errors.find("GameSetting.ApplicationName"), std::string::npos) << run.errors;
+        for (const auto& canary : canaries)
+            EXPECT_EQ(folder.Read(canary), "still here") << name << ": " << canary;
+    }
+}

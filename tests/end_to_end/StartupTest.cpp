@@ -3,9 +3,14 @@
 // and the scripts can restart themselves.
 
 #include "PlayerRun.h"
+#include "base/Zip.h"
 #include "support/Paths.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -56,12 +61,13 @@ struct Startup : testing::Test
     void Version(const std::string& record) const { folder.Write("content/resources/conf/version.txt", record); }
     void Main(const std::string& script) const { folder.Write("content/Lua/game/main.lua", script); }
 
-    std::string Pack()
+    std::string Pack(bool zip = true)
     {
-        std::string package = folder / "package.zip";
-        std::filesystem::remove(package);
+        std::string package = folder / (zip ? "package.zip" : "package");
+        std::filesystem::remove_all(package);
         const std::string command = Quote(Testing::ProgramPath("zentha-pack")) + " " + Quote(folder / "content") + " " +
-                                    Quote(package) + " --zip --password-file " + Quote(folder / "password.txt");
+                                    Quote(package) + (zip ? " --zip" : "") + " --password-file " +
+                                    Quote(folder / "password.txt");
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return package;
     }
@@ -185,4 +191,105 @@ TEST_F(Startup, ARunEndedDuringTheExtractionEndsCleanlyAndTheNextStartCompletesI
         EXPECT_EQ(Count(next.output, extracted), finished ? 0 : 1) << next.output;
         EXPECT_EQ(Count(next.output, "\nstarted 3\n"), 1) << next.output;
     }
+}
+
+TEST_F(Startup, ASecondPlayerOnAHomeInUseGivesOneLineAndTheFirstRunsToItsEnd)
+{
+    const auto package = Pack();
+    // The first player holds the home before it reads its input, and waits there for the input's writer.
+    const std::string input = folder / "input.fifo";
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    Testing::PlayerProcess first(
+        {"--package", package, "--home", home, "--step", "0.02", "--frames", "200000", "--input", input},
+        folder / "first.log", "zentha");
+    const int writer = ::open(input.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+
+    const auto second = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02"});
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.errors, "zentha: Another player runs on the home " + home + "\n");
+    EXPECT_EQ(second.output, "");
+
+    ::close(writer);
+    const int status = first.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto output = folder.Read("first.log");
+    EXPECT_EQ(Count(output, extracted), 1) << output;
+    EXPECT_EQ(Count(output, "\nstarted 3\n"), 1) << output;
+    EXPECT_TRUE(folder.Has("home/files/zentha/assets.txt"));
+
+    // The hold ends with the player.
+    EXPECT_EQ(Count(Play(package).output, "\nstarted 3\n"), 1);
+}
+
+TEST_F(Startup, ADamagedScriptBundleIsExtractedAgainAndTheScriptsRun)
+{
+    const auto package = Pack();
+    Play(package);
+    const std::string bundle = "home/files/zentha/lua_game.assetpack";
+    const auto whole = folder.Read(bundle);
+    const struct
+    {
+        const char* damage;
+        std::string bytes;
+    } damages[] = {
+        {"a flipped byte", whole.substr(0, 60) + char(whole[60] ^ 1) + whole.substr(61)},
+        {"a cut", whole.substr(0, whole.size() - 10)},
+    };
+    for (const auto& [damage, bytes] : damages)
+    {
+        folder.Write(bundle, bytes);
+        // As a hot update leaves it: after the fresh extraction the packaged record counts again, so that the next
+        // update fetches what the package lacks.
+        folder.Write("home/files/zentha/version.txt", "1.0.9.20260101.RC");
+        const auto run = Play(package);
+        EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read; the data "
+                                    "folder is extracted again"),
+                  1)
+            << damage << run.output;
+        EXPECT_EQ(Count(run.output, extracted), 1) << damage;
+        EXPECT_EQ(Count(run.output, "\nstarted 3\n"), 1) << damage << run.output;
+        EXPECT_EQ(folder.Read(bundle), whole) << damage;
+    }
+
+    // A bundle as listed that the password does not open is no damage: extracting it again would not help.
+    folder.Write("content/scenes/MAIN.json", R"({"objects":[
+        {"name":"MAIN_SETTING","components":[{"class":"GameSetting","ApplicationName":"Zentha",
+                                              "LuaBundlePassword":"another-password"}]},
+        {"name":"MAIN_CONTROLLER","components":[{"class":"GameController"}]}]})");
+    const auto wrongPassword =
+        Testing::RunPlayer({"--package", Pack(), "--home", home, "--step", "0.02", "--frames", "20000"});
+    EXPECT_EQ(Count(wrongPassword.output, "cannot be read"), 0) << wrongPassword.output;
+    EXPECT_EQ(Count(wrongPassword.output, extracted), 0) << wrongPassword.output;
+    EXPECT_EQ(folder.Read(bundle), whole);
+}
+
+TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNamingIt)
+{
+    // The package's own archive holds a damaged bundle, though its list names the whole one.
+    const auto package = Pack(false);
+    const std::string archive = package + "/assets/resources.zip";
+    const auto original = Base::ZipArchive::Open(archive);
+    Base::ZipWriter damaged;
+    for (const auto& name : original.EntryNames())
+    {
+        auto bytes = original.ReadByName(name);
+        if (name == "lua_game.assetpack")
+            bytes[60] = char(bytes[60] ^ 1);
+        damaged.Add(name, bytes);
+    }
+    damaged.Save(archive);
+
+    // Without the box nothing quits, so the frame limit ends the run: one that leaves a loaded machine's worker time
+    // for both extractions.
+    const auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "100000"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
+    EXPECT_EQ(Count(run.output, "started"), 0) << run.output;
+    EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read and cannot be "
+                                "restored"),
+              1)
+        << run.output;
+    EXPECT_EQ(Count(run.output, "检测到文件损坏，请重登游戏。\nlua_game.assetpack"), 1)
+        << "without its package the box logs its text";
 }

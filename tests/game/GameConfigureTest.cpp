@@ -1,5 +1,6 @@
 #include "game/config/GameConfigure.h"
 
+#include "corvane/assets/DataFolder.h"
 #include "corvane/core/Environment.h"
 #include "corvane/update/Version.h"
 #include "runtime/Application.h"
@@ -122,6 +123,28 @@ TEST_F(Configure, ANewerPackagedVersionWipesTheDataFolderAndMajorTakesNoPart)
     EXPECT_FALSE(folder.Has("home/files/zentha/version.txt"));
     EXPECT_EQ(Version::APPLICATION_REVISE, 5);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(Configure, ADataFolderNameFromAScriptThatWouldLeaveItsFolderWipesNothing)
+{
+    folder.Write("package/resources/conf/version.txt", "1.2.5.20260101.RC");
+    folder.Write("home/files/saveData.dat", "the save");
+    folder.Write("home/canary.txt", "beside the save");
+    Start();
+    for (const char* name : {".", "..", "../.."})
+    {
+        errors.clear();
+        CorvaneEngine::Environment::SetProperty("APPLICATION_NAME", std::string(name));
+        Game::GameConfigure::Instance().ReadVersionTxt(true);
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_NE(errors.front().find("does not stay inside its folder"), std::string::npos) << errors.front();
+    }
+    // Nor does the wipe itself take a folder above the data folder.
+    for (const auto& above : {folder / "home", folder / "home/files", folder / "home/files/."})
+        EXPECT_FALSE(CorvaneEngine::DataFolder::Wipe(above)) << above;
+    EXPECT_EQ(folder.Read("home/files/saveData.dat"), "the save");
+    EXPECT_EQ(folder.Read("home/canary.txt"), "beside the save");
+    CorvaneEngine::Environment::SetProperty("APPLICATION_NAME", std::string("zentha"));
 }
 
 TEST_F(Configure, AVersionRecordIsTakenWholeOrNotAtAll)

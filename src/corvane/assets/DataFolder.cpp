@@ -47,11 +47,27 @@ bool DataFolder::HoldsPackage(const std::string& folder)
     return false;
 }
 
+bool DataFolder::HoldsHome(const std::string& folder)
+{
+    const auto& application = Runtime::Application::Current();
+    const auto target = Resolved(folder);
+    for (const auto& path :
+         {application.Settings().homePath, application.PersistentDataPath(), application.TemporaryCachePath()})
+        if (IsWithin(Resolved(path), target))
+            return true;
+    return false;
+}
+
 bool DataFolder::Wipe(const std::string& folder)
 {
     if (HoldsPackage(folder))
     {
         Debugger::LogError("The data folder " + folder + " is or holds the packaged content; it is not deleted");
+        return false;
+    }
+    if (HoldsHome(folder))
+    {
+        Debugger::LogError("The data folder " + folder + " is or holds the home's own folders; it is not deleted");
         return false;
     }
     std::error_code error;

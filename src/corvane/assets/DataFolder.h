@@ -14,8 +14,13 @@ public:
     /// Whether `folder` is, or holds, the application's package or its packaged content.
     static bool HoldsPackage(const std::string& folder);
 
-    /// Deletes the folder with everything in it. A folder that holds the package is kept and an error logged; the
-    /// answer is then false. A folder that is not there is nothing to do. Raises `FileError` when the removal fails.
+    /// Whether `folder` is, or holds, the home, its persistent-data folder (with the save) or its cache folder: the
+    /// data folder lies below them, never above.
+    static bool HoldsHome(const std::string& folder);
+
+    /// Deletes the folder with everything in it. A folder that holds the package or the home's folders is kept and an
+    /// error logged; the answer is then false. A folder that is not there is nothing to do. Raises `FileError` when the
+    /// removal fails.
     static bool Wipe(const std::string& folder);
 };
 

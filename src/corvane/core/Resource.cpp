@@ -1,5 +1,6 @@
 #include "corvane/core/Resource.h"
 
+#include "base/Files.h"
 #include "corvane/core/Environment.h"
 #include "runtime/Application.h"
 
@@ -23,10 +24,11 @@ std::string LowerCase(std::string text)
 std::string Resource::DATA_PATH()
 {
     const auto& application = Runtime::Application::Current();
+    // The name comes from the scene or a script, and the data folder may be wiped: it must stay inside its folder.
     if (application.IsMobilePlatform())
-        return application.PersistentDataPath() + "/" + LowerCase(Environment::APPLICATION_NAME);
+        return Base::JoinInside(application.PersistentDataPath(), LowerCase(Environment::APPLICATION_NAME));
     if (application.Platform() == Runtime::PlatformKind::Editor)
-        return application.DataPath() + "/../" + LowerCase(Environment::APPLICATION_NAME);
+        return Base::JoinInside(application.DataPath() + "/..", LowerCase(Environment::APPLICATION_NAME));
     return application.DataPath() + "/" + ASSETS_DIR;
 }
 

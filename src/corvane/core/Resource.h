@@ -65,7 +65,7 @@ public:
 
     /// The writable data folder: on a phone the persistent-data folder + "/" + the lower-case application name; in the
     /// editor the application data folder + "/../" + that name; elsewhere the application data folder +
-    /// "/StreamingAssets".
+    /// "/StreamingAssets". Raises `ArgumentError` when the name would not stay inside its folder.
     static std::string DATA_PATH();
     /// The packaged read-only content: "jar:file://" + the application data folder + "!/assets" on Android, that
     /// folder + "/Raw" on iOS, that folder + "/StreamingAssets" elsewhere.

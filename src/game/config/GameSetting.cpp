@@ -1,10 +1,16 @@
 #include "game/config/GameSetting.h"
 
+#include "base/Files.h"
 #include "corvane/core/Environment.h"
 #include "game/config/GameConfigure.h"
 
 namespace Game
 {
+
+void GameSetting::CheckApplicationName(const std::string& name)
+{
+    Base::JoinInside("", name);
+}
 
 void GameSetting::Awake()
 {

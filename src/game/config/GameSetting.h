@@ -28,6 +28,11 @@ public:
     /// Never logged.
     std::string LuaBundlePassword;
 
+    /// The data folder is named after the application, and a newer package wipes that folder: raises
+    /// `ArgumentError` for a name that would not stay inside the persistent-data folder ("", ".", "..", "../x", an
+    /// absolute path, a NUL).
+    static void CheckApplicationName(const std::string& name);
+
 protected:
     void Awake() override;
 

@@ -3,13 +3,16 @@
 #include "base/Files.h"
 #include "base/Text.h"
 #include "base/TextFormat.h"
+#include "corvane/assets/DataFolder.h"
 #include "corvane/commands/DirectorCommands.h"
 #include "corvane/core/Constant.h"
 #include "corvane/core/Debugger.h"
+#include "corvane/core/Environment.h"
 #include "corvane/core/Resource.h"
 #include "game/config/GameConfigure.h"
 #include "game/core/SimpleFacade.h"
 #include "game/helpers/ExpressionHelper.h"
+#include "game/lua/ScriptBundleCheck.h"
 #include "game/managers/GameManagers.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIHandler.h"
@@ -218,6 +221,8 @@ void GameController::OnPreparedInitialized()
 {
     CorvaneEngine::Archiver::Instance()->RemoveExtractResourceHandler(this);
     GameConfigure::Instance().SetEngineProperty();
+    if (!RestoreScriptBundles())
+        return;
     const std::string backups = CorvaneEngine::Resource::DATA_PATH() + "/codebak";
     if (ExpressionHelper::IsFileExists(backups + "/codebak.txt") &&
         ExpressionHelper::IsFileExists(backups + "/codebakcomplete.txt") && !RepairCode())
@@ -282,6 +287,41 @@ bool GameController::RepairCode()
         return false;
     }
     return true;
+}
+
+bool GameController::RestoreScriptBundles()
+{
+    if (!CorvaneEngine::Environment::LUA_BUNDLE_MODE)
+        return true;
+    const std::string data = CorvaneEngine::Resource::DATA_PATH();
+    const auto damaged = ScriptBundleCheck::Damaged(data);
+    if (damaged.empty())
+        return true;
+    std::string names;
+    for (const auto& name : damaged)
+        names += (names.empty() ? "" : ", ") + name;
+    if (!m_extractedForBundles)
+    {
+        m_extractedForBundles = true;
+        Runtime::Log::Error("The script bundle " + names +
+                            " of the data folder cannot be read; the data folder is extracted again");
+        try
+        {
+            // The version record is chosen again too, so that the hot update fetches what the extraction lacks.
+            if (CorvaneEngine::DataFolder::Wipe(data))
+            {
+                SequenceExtractResource();
+                return false;
+            }
+        }
+        catch (const Base::Error& error)
+        {
+            Runtime::Log::Error(error.what());
+        }
+    }
+    Runtime::Log::Error("The script bundle " + names + " of the data folder cannot be read and cannot be restored");
+    UIHandler::Instance().ShowConfirmAndCancelMessageBox("检测到文件损坏，请重登游戏。\n" + names, Quit, Quit);
+    return false;
 }
 
 void GameController::Update()

@@ -61,6 +61,10 @@ public:
 
     /// False when a file stays damaged after its tries: the message box is up, and the start goes no further.
     bool RepairCode();
+    /// A damaged script bundle of the data folder is restored by a fresh extraction, after which the scripts' hot
+    /// update brings back what it had fetched. False when the start waits for that extraction, or when a bundle stays
+    /// damaged after it: then the message box is up, naming the bundle, and the start goes no further.
+    bool RestoreScriptBundles();
 
 protected:
     void Awake() override;
@@ -77,6 +81,8 @@ private:
 
     std::unique_ptr<ExtractPanel> m_extractPanel;
     CorvaneEngine::Archiver::EXTRACT_TYPE m_extractType = CorvaneEngine::Archiver::EXTRACT_TYPE::UNKNOWN;
+    // One fresh extraction per run: a package whose own bundle is damaged must not extract for ever.
+    bool m_extractedForBundles = false;
 };
 
 } // namespace Game

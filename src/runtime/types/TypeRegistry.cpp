@@ -23,6 +23,21 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const
     return nullptr;
 }
 
+TypeInfo& TypeInfo::CheckField(std::string_view field, std::function<void(const Base::Object&)> check)
+{
+    for (auto& own : fields)
+        if (own.name == field)
+        {
+            own.set = [set = std::move(own.set), check = std::move(check)](Base::Object& object,
+                                                                           const boost::json::value& json) {
+                set(object, json);
+                check(object);
+            };
+            return *this;
+        }
+    throw Base::ArgumentError(name + " has no field " + std::string(field) + " to check");
+}
+
 TypeRegistry& TypeRegistry::Instance()
 {
     static TypeRegistry registry;

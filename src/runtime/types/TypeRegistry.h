@@ -41,6 +41,10 @@ struct TypeInfo
     bool IsA(const TypeInfo& other) const;
     /// Its own fields first, then those of its bases.
     const FieldInfo* FindField(std::string_view field) const;
+    /// Runs `check` on the object each time its own field `field` is set by name; a check that raises refuses the
+    /// value, and the scene or template that gave it fails with the field named. Raises `ArgumentError` when the type
+    /// has no such field of its own.
+    TypeInfo& CheckField(std::string_view field, std::function<void(const Base::Object&)> check);
 };
 
 /// The one registry of run-time types. Each module fills it through one explicit function, called in a fixed order at

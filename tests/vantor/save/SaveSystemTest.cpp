@@ -148,6 +148,62 @@ TEST_F(SaveSystemTest, EncryptsWithTheKeychainAssetAndWithoutItWritesNothing)
     EXPECT_EQ(folder.Read("home/files/saveData.dat"), before);
 }
 
+TEST_F(SaveSystemTest, AnUnreadableLocalSaveIsKeptAsideBeforeASaveReplacesIt)
+{
+    AESKeychain keychain;
+    keychain.Regenerate();
+    folder.Write("package/resources/Security/Keys.txt", keychain.ToJson());
+    const auto withKeys = [](SaveSystem& system) { system.localKeychain = "Security/Keys"; };
+    const std::string aside = folder / "home/files/saveData.dat.unreadable";
+    const struct
+    {
+        const char* damage;
+        std::function<void(std::string&)> apply;
+    } damages[] = {
+        {"a flipped bit", [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x02; }},
+        {"a cut", [](std::string& bytes) { bytes.resize(bytes.size() - 7); }},
+        {"junk appended", [](std::string& bytes) { bytes += "junk\n"; }},
+    };
+    for (const auto& [damage, apply] : damages)
+    {
+        Run(withKeys);
+        source->coins = 7;
+        EndRun();
+        std::string damaged = folder.Read("home/files/saveData.dat");
+        apply(damaged);
+        folder.Write("home/files/saveData.dat", damaged);
+
+        Run(withKeys);
+        EXPECT_EQ(source->coins, 0) << damage;
+        EXPECT_TRUE(log.Has(LogType::Error, "[DiskDataStore] The stored save cannot be read")) << damage;
+        EXPECT_EQ(recorder->Count("notableError"), 0u) << "nothing is moved before a save replaces it";
+        EXPECT_EQ(folder.Read("home/files/saveData.dat"), damaged);
+        source->coins = 3;
+        ASSERT_TRUE(system->Save("manual")) << damage;
+        ASSERT_TRUE(folder.Has("home/files/saveData.dat.unreadable")) << damage;
+        EXPECT_EQ(folder.Read("home/files/saveData.dat.unreadable"), damaged) << damage;
+        const std::string description = "The local save could not be read and is kept as " + aside;
+        EXPECT_TRUE(log.Has(LogType::Error, "[DiskDataStore] " + description)) << damage;
+        ASSERT_EQ(recorder->Count("notableError"), 1u) << damage;
+        for (const auto& [message, parameters] : recorder->messages)
+            if (message == "notableError")
+            {
+                EXPECT_EQ(parameters->GetValue<std::string>("errorType"), "failedToLoadSave");
+                EXPECT_EQ(parameters->GetValue<std::string>("errorDescription"), description);
+            }
+        ASSERT_TRUE(system->Save("manual"));
+        EXPECT_EQ(recorder->Count("notableError"), 1u) << "the fresh save is no unreadable one";
+        EndRun();
+
+        log.Clear();
+        Run(withKeys);
+        EXPECT_EQ(source->coins, 3) << damage;
+        EXPECT_FALSE(log.Has(LogType::Error, "cannot be read")) << damage;
+        EXPECT_EQ(folder.Read("home/files/saveData.dat.unreadable"), damaged) << "one copy: the latest";
+        EndRun();
+    }
+}
+
 TEST_F(SaveSystemTest, FailsWithoutADataSourceAndSkipsItsLoadAndSaves)
 {
     Start();
