@@ -121,8 +121,8 @@ private:
 };
 
 /// A loopback WebSocket server that does not read: after the upgrade it sends `pings` pings, each with its number
-/// at the start of its payload, and the text "done", and reads nothing until `Read` is called. Its receive buffer is small, so
-/// that what the client sends soon stays in the client.
+/// at the start of its payload, and the text "done", and reads nothing until `Read` is called. Its receive buffer is
+/// small, so that what the client sends soon stays in the client.
 class DeafWebSocketServer
 {
 public:

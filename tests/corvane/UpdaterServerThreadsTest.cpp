@@ -43,7 +43,8 @@ struct HostileServers : Updating
     bool LoggedNetworkError()
     {
         const auto errors = log.Of(Runtime::LogType::Error);
-        return std::any_of(errors.begin(), errors.end(), [](const auto& text) { return text.starts_with("网络错误 "); });
+        return std::any_of(errors.begin(), errors.end(),
+                           [](const auto& text) { return text.starts_with("网络错误 "); });
     }
 };
 

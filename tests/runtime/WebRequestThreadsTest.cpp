@@ -68,18 +68,18 @@ TEST_F(WebRequests, RedirectsTakeOurHeadersAndBodiesOnlyWithinTheOrigin)
         {"another host", server.Url("/host"), "GET", WebRequest::Redirects::Follow, "theirs", &other, false},
         {"another port", server.Url("/port"), "GET", WebRequest::Redirects::Follow, "theirs", &other, false},
         {"https to plain http", secure.Url("/plain"), "GET", WebRequest::Redirects::Follow, "ours", &server, false},
-        {"back from another host", server.Url("/away-and-back"), "GET", WebRequest::Redirects::Follow, "ours",
-         &server, false},
-        {"the same origin, kept to it", server.Url("/same"), "GET", WebRequest::Redirects::SameOrigin, "ours",
-         &server, true},
+        {"back from another host", server.Url("/away-and-back"), "GET", WebRequest::Redirects::Follow, "ours", &server,
+         false},
+        {"the same origin, kept to it", server.Url("/same"), "GET", WebRequest::Redirects::SameOrigin, "ours", &server,
+         true},
         {"another host, kept to the origin", server.Url("/host"), "GET", WebRequest::Redirects::SameOrigin,
          "error: The answer redirects to another host or to plain http", nullptr},
-        {"https to plain http, kept to the origin", secure.Url("/plain"), "GET",
-         WebRequest::Redirects::SameOrigin, "error: The answer redirects to another host or to plain http", nullptr},
-        {"a body to the same origin", server.Url("/same-307"), "POST", WebRequest::Redirects::Follow, "ours",
-         &server, true, "POST the body"},
-        {"a body that becomes a GET", server.Url("/same"), "POST", WebRequest::Redirects::Follow, "ours", &server,
-         true, "GET "},
+        {"https to plain http, kept to the origin", secure.Url("/plain"), "GET", WebRequest::Redirects::SameOrigin,
+         "error: The answer redirects to another host or to plain http", nullptr},
+        {"a body to the same origin", server.Url("/same-307"), "POST", WebRequest::Redirects::Follow, "ours", &server,
+         true, "POST the body"},
+        {"a body that becomes a GET", server.Url("/same"), "POST", WebRequest::Redirects::Follow, "ours", &server, true,
+         "GET "},
         {"a body to another host", server.Url("/host"), "POST", WebRequest::Redirects::Follow,
          "error: The answer redirects the request's body to another host or to plain http", nullptr},
         {"a body that becomes a GET elsewhere", server.Url("/see-other"), "POST", WebRequest::Redirects::Follow,
@@ -89,8 +89,8 @@ TEST_F(WebRequests, RedirectsTakeOurHeadersAndBodiesOnlyWithinTheOrigin)
     {
         SCOPED_TRACE(c.why);
         const std::size_t otherBefore = other.Requests().size();
-        const auto request = c.method == "POST" ? WebRequest::Post(c.url, "the body", "text/plain")
-                                                : WebRequest::Get(c.url);
+        const auto request =
+            c.method == "POST" ? WebRequest::Post(c.url, "the body", "text/plain") : WebRequest::Get(c.url);
         request->SetRequestHeader("X-Authorization", "ticket");
         request->SetRedirects(c.redirects);
         Finish(request);
@@ -150,8 +150,8 @@ TEST_F(WebRequests, ABodyReadIntoMemoryEndsAtItsLimit)
         EXPECT_EQ(request->Error().has_value(), c.fails);
         if (c.fails)
         {
-            EXPECT_EQ(*request->Error(), "The body is longer than the limit of " +
-                                             std::to_string(c.limit.value_or(1000)) + " bytes");
+            EXPECT_EQ(*request->Error(),
+                      "The body is longer than the limit of " + std::to_string(c.limit.value_or(1000)) + " bytes");
         }
         EXPECT_EQ(request->Text().size(), c.kept);
     }
@@ -185,10 +185,8 @@ TEST_F(WebRequests, ARequestThatGoesQuietEndsWithATimeout)
         std::size_t kept;
     };
     const Case cases[] = {
-        {server.Url("/silent"), true, 0},
-        {server.Url("/head"), true, 0},
-        {server.Url("/part"), true, 10},
-        {"http://127.0.0.1:" + std::to_string(full.Port()) + "/", true, 0},
+        {server.Url("/silent"), true, 0},  {server.Url("/head"), true, 0},
+        {server.Url("/part"), true, 10},   {"http://127.0.0.1:" + std::to_string(full.Port()) + "/", true, 0},
         {server.Url("/slow"), false, 200},
     };
     for (const auto& c : cases)

@@ -162,8 +162,7 @@ void HttpUploader::Send(const OnHttpResponseHandler& succCallback)
     const std::uint64_t replyLimit = Runtime::WebSettings::MaximumBodySize();
     transfer.Run([&](std::string_view data) {
         if (data.size() > replyLimit - std::min<std::uint64_t>(replyLimit, reply.size()))
-            throw Runtime::WebError("The reply is longer than the limit of " + std::to_string(replyLimit) +
-                                    " bytes");
+            throw Runtime::WebError("The reply is longer than the limit of " + std::to_string(replyLimit) + " bytes");
         reply += data;
         return true;
     });

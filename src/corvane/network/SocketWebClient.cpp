@@ -821,8 +821,8 @@ void SocketWebClient::Queue(std::string bytes)
     const std::size_t queued = m_queuedBytes + (m_tcpClient ? m_tcpClient->QueuedBytes() : 0);
     if (const std::size_t limit = Runtime::WebSettings::WebSocketSendLimit(); queued > limit)
     {
-        LogDebugError(fmt::format("连接失败：{}|{} bytes wait to be sent, more than the limit of {}", Identity(), queued,
-                                  limit));
+        LogDebugError(
+            fmt::format("连接失败：{}|{} bytes wait to be sent, more than the limit of {}", Identity(), queued, limit));
         m_sendMessages.clear();
         m_queuedBytes = 0;
         if (m_tcpClient)

@@ -53,8 +53,9 @@ const char* WebSocketStateName(WebSocketState state);
 /// certificate against the trusted authorities (`Runtime::WebSettings`) and its host name. Once open, a receive
 /// loop joins the fragments of each text message and hands it to the manager; binary messages are dropped and pings
 /// are answered, the latest only when several wait. Texts and bytes go out one after the other, each as one binary
-/// frame; more than `Runtime::WebSettings::WebSocketSendLimit` bytes waiting fails the connection ("3", "2"). `Disconnect` starts the
-/// closing handshake with status 1000 ("close") when the connection is open and aborts it otherwise.
+/// frame; more than `Runtime::WebSettings::WebSocketSendLimit` bytes waiting fails the connection ("3", "2").
+/// `Disconnect` starts the closing handshake with status 1000 ("close") when the connection is open and aborts it
+/// otherwise.
 ///
 /// Every step runs on the main thread. A transport is held by its pending steps, so a replaced one finishes its
 /// closing handshake on its own; it reports under its own number, which the scripts use to tell events apart.

@@ -265,7 +265,8 @@ void Pool::Poll()
             ended.emplace_back(message->easy_handle, message->data.result);
     // An exchange that moved no byte for the stall time-out ends as one that timed out.
     for (const auto& [handle, request] : m_running)
-        if (std::none_of(ended.begin(), ended.end(), [handle = handle](const auto& end) { return end.first == handle; }) &&
+        if (std::none_of(ended.begin(), ended.end(),
+                         [handle = handle](const auto& end) { return end.first == handle; }) &&
             WebRequest::Exchange::IsStalled(*request, handle))
             ended.emplace_back(handle, std::nullopt);
     for (const auto& [handle, result] : ended)

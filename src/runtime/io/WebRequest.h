@@ -44,8 +44,8 @@ private:
 /// to http and https only). The headers set here, and a body, go along only while the redirects stay on the
 /// request's origin (its scheme, host and port): never to another host, and never from https to plain http. Every
 /// request has the connect and stall time-outs of `WebSettings`, and reads at most its limit of body into memory.
-/// The package's own addresses ("jar:file://<package>!/assets/...", "<package>/StreamingAssets/...", "<package>/Raw/..."
-/// and "<package>/...") are read from the application's package instead, and are done at once.
+/// The package's own addresses ("jar:file://<package>!/assets/...", "<package>/StreamingAssets/...",
+/// "<package>/Raw/..." and "<package>/...") are read from the application's package instead, and are done at once.
 ///
 /// The exchanges in flight move on whenever one of them is asked `IsDone`, which the waiting routines do once a
 /// frame. A request that was sent stays alive until it is done or aborted. Main thread only.

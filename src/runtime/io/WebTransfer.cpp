@@ -136,8 +136,7 @@ void WebTransfer::Run(const Sink& sink)
 }
 
 void WebTransfer::RunExchange(void* multiHandle, const std::string& url, bool post, bool headersGo,
-                              std::chrono::steady_clock::time_point start, Detail::ResponseHead& head,
-                              const Sink& sink)
+                              std::chrono::steady_clock::time_point start, Detail::ResponseHead& head, const Sink& sink)
 {
     auto* multi = static_cast<CURLM*>(multiHandle);
     Detail::Easy easy = Detail::NewEasy(url);
@@ -154,8 +153,8 @@ void WebTransfer::RunExchange(void* multiHandle, const std::string& url, bool po
     if (m_timeout.count() > 0)
     {
         // The limit holds for the whole exchange, its redirects included.
-        const auto left = m_timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start);
+        const auto left =
+            m_timeout - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(left.count(), 1)));
     }
     if (!m_keepAlive)
