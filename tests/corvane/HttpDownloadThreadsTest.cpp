@@ -197,15 +197,9 @@ TEST_F(Downloads, AFileWhoseServerGoesQuietFailsByTheTimeOutsAfterItsTries)
 {
     Runtime::WebSettings::SetConnectTimeout(std::chrono::milliseconds(200));
     Runtime::WebSettings::SetStallTimeout(std::chrono::milliseconds(300));
-    Server::Reply silent;
-    silent.neverAnswer = true;
-    server.Serve("/silent", silent);
-    Server::Reply head = Server::Reply::Text(std::string(200, 'x'));
-    head.holdAfter = 0;
-    server.Serve("/head", head);
-    Server::Reply part = Server::Reply::Text(std::string(200, 'x'));
-    part.holdAfter = 50;
-    server.Serve("/part", part);
+    server.Serve("/silent", Server::Reply::Silent());
+    server.Serve("/head", Server::Reply::Stalled(std::string(200, 'x')));
+    server.Serve("/part", Server::Reply::Stalled(std::string(200, 'x'), 50));
     Testing::TcpTestServer full;
     full.FillBacklog();
     const struct

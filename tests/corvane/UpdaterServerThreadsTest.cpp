@@ -20,26 +20,6 @@ struct HostileServers : Updating
         updater->Init();
     }
 
-    static Server::Reply Silent()
-    {
-        Server::Reply reply;
-        reply.neverAnswer = true;
-        return reply;
-    }
-    static Server::Reply HeadOnly(std::string body)
-    {
-        Server::Reply reply = Server::Reply::Text(std::move(body));
-        reply.holdAfter = 0;
-        return reply;
-    }
-    static Server::Reply Endless()
-    {
-        Server::Reply reply;
-        reply.generatedSize = std::uint64_t{1} << 40;
-        reply.closeDelimited = true;
-        return reply;
-    }
-
     bool LoggedNetworkError()
     {
         const auto errors = log.Of(Runtime::LogType::Error);
@@ -61,11 +41,12 @@ TEST_F(HostileServers, AVersionOrListServerThatGoesQuietOrNeverEndsFailsTheCheck
         const char* result;
     };
     const Case cases[] = {
-        {"a version server that never answers", Silent(), std::nullopt, "2 版本检查错误"},
-        {"a version reply that stops after its head", HeadOnly(reply), std::nullopt, "2 版本检查错误"},
-        {"a version reply without end", Endless(), std::nullopt, "2 版本检查错误"},
-        {"a list server that never answers", Server::Reply::Text(reply), Silent(), "5 服务器资源列表下载失败"},
-        {"a list without end", Server::Reply::Text(reply), Endless(), "5 服务器资源列表下载失败"},
+        {"a version server that never answers", Server::Reply::Silent(), std::nullopt, "2 版本检查错误"},
+        {"a version reply that stops after its head", Server::Reply::Stalled(reply), std::nullopt, "2 版本检查错误"},
+        {"a version reply without end", Server::Reply::Endless(), std::nullopt, "2 版本检查错误"},
+        {"a list server that never answers", Server::Reply::Text(reply), Server::Reply::Silent(),
+         "5 服务器资源列表下载失败"},
+        {"a list without end", Server::Reply::Text(reply), Server::Reply::Endless(), "5 服务器资源列表下载失败"},
     };
     for (const auto& c : cases)
     {
@@ -94,9 +75,9 @@ TEST_F(HostileServers, AFileThatPassesItsListedSizeOrGoesQuietEndsTheRunWithAnEr
     };
     Server::Reply longer = Server::Reply::Text(body + "!");
     const Case cases[] = {
-        {"a body without end", Endless()},
+        {"a body without end", Server::Reply::Endless()},
         {"a body longer than listed", longer},
-        {"a file that stops after its head", HeadOnly(body)},
+        {"a file that stops after its head", Server::Reply::Stalled(body)},
     };
     for (const auto& c : cases)
     {

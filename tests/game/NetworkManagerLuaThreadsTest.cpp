@@ -9,12 +9,8 @@ using Testing::Network;
 TEST_F(Network, ARequestToAServerThatGoesQuietCallsTheErrorFunction)
 {
     Runtime::WebSettings::SetStallTimeout(std::chrono::milliseconds(300));
-    Server::Reply silent;
-    silent.neverAnswer = true;
-    server.Serve("/silent", silent);
-    Server::Reply head = Server::Reply::Text("never sent");
-    head.holdAfter = 0;
-    server.Serve("/head", head);
+    server.Serve("/silent", Server::Reply::Silent());
+    server.Serve("/head", Server::Reply::Stalled("never sent"));
     Run("local function failed(text) note(string.match(text, '^Timeout was reached') or text) end\n"
         "network:SendRequest('" +
         server.Url("/silent") +

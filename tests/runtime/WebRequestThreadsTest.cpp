@@ -115,12 +115,8 @@ TEST_F(WebRequests, RedirectsTakeOurHeadersAndBodiesOnlyWithinTheOrigin)
 TEST_F(WebRequests, ABodyReadIntoMemoryEndsAtItsLimit)
 {
     WebSettings::SetMaximumBodySize(1000);
-    Server::Reply endless;
-    endless.generatedSize = std::uint64_t{1} << 40;
-    endless.closeDelimited = true;
-    server.Serve("/endless", endless);
-    Server::Reply announced = Server::Reply::Text(std::string(2000, 'a'));
-    server.Serve("/announced", announced);
+    server.Serve("/endless", Server::Reply::Endless());
+    server.Serve("/announced", Server::Reply::Text(std::string(2000, 'a')));
     server.Serve("/exact", Server::Reply::Text(std::string(1000, 'e')));
     server.Serve("/listed", Server::Reply::Text(std::string(16, 'l')));
 
@@ -161,15 +157,9 @@ TEST_F(WebRequests, ARequestThatGoesQuietEndsWithATimeout)
 {
     WebSettings::SetConnectTimeout(std::chrono::milliseconds(300));
     WebSettings::SetStallTimeout(std::chrono::milliseconds(500));
-    Server::Reply silent;
-    silent.neverAnswer = true;
-    server.Serve("/silent", silent);
-    Server::Reply head = Server::Reply::Text("never sent");
-    head.holdAfter = 0;
-    server.Serve("/head", head);
-    Server::Reply part = Server::Reply::Text(Server::GeneratedBody(100));
-    part.holdAfter = 10;
-    server.Serve("/part", part);
+    server.Serve("/silent", Server::Reply::Silent());
+    server.Serve("/head", Server::Reply::Stalled("never sent"));
+    server.Serve("/part", Server::Reply::Stalled(Server::GeneratedBody(100), 10));
     // Slow, but never quiet for long: a stall is no byte for a while, not a slow body.
     Server::Reply slow = Server::Reply::Text(Server::GeneratedBody(200));
     slow.pieceSize = 10;
