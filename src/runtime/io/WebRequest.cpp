@@ -1,5 +1,6 @@
 #include "runtime/io/WebRequest.h"
 
+#include "base/ScopeExit.h"
 #include "runtime/Application.h"
 #include "runtime/assets/Package.h"
 #include "runtime/io/Curl.h"
@@ -256,6 +257,8 @@ void Pool::Poll()
     if (m_polling || m_running.empty())
         return;
     m_polling = true;
+    // However the poll ends, the next one runs: a poll left marked as running would stop every request for good.
+    const Base::ScopeExit polled([this] { m_polling = false; });
     int active = 0;
     curl_multi_perform(m_multi.get(), &active);
     int queued = 0;
@@ -281,7 +284,6 @@ void Pool::Poll()
         else
             WebRequest::Exchange::EndStalled(*request);
     }
-    m_polling = false;
 }
 
 void WebForm::AddField(std::string name, std::string value)
