@@ -1,7 +1,9 @@
 #include "EngineFixture.h"
 #include "corvane/network/Downloader.h"
 #include "corvane/network/HttpDownload.h"
+#include "runtime/io/WebSettings.h"
 #include "support/HttpTestServer.h"
+#include "support/TcpTestServer.h"
 
 using namespace CorvaneEngine;
 using Server = Testing::HttpTestServer;
@@ -189,6 +191,60 @@ TEST_F(Downloads, AFileThatFailsIsTriedFourTimesThenTheQueueStopsWithTheRestWait
             << fault.path;
     }
     EXPECT_EQ(RequestsOf("/good"), std::size(cases));
+}
+
+TEST_F(Downloads, AFileWhoseServerGoesQuietFailsByTheTimeOutsAfterItsTries)
+{
+    Runtime::WebSettings::SetConnectTimeout(std::chrono::milliseconds(200));
+    Runtime::WebSettings::SetStallTimeout(std::chrono::milliseconds(300));
+    server.Serve("/silent", Server::Reply::Silent());
+    server.Serve("/head", Server::Reply::Stalled(std::string(200, 'x')));
+    server.Serve("/part", Server::Reply::Stalled(std::string(200, 'x'), 50));
+    Testing::TcpTestServer full;
+    full.FillBacklog();
+    const struct
+    {
+        std::string url;
+        std::string path;
+    } cases[] = {{server.Url("/silent"), "/silent"},
+                 {server.Url("/head"), "/head"},
+                 {server.Url("/part"), "/part"},
+                 {"http://127.0.0.1:" + std::to_string(full.Port()) + "/never", ""}};
+    for (const auto& quiet : cases)
+    {
+        SCOPED_TRACE(quiet.url);
+        Renew();
+        downloader->AddDownloadResource(1, quiet.url, folder / "files/quiet.bin", 200);
+        downloader->StartDownload(0);
+        RunQueue();
+        EXPECT_EQ(events, (std::vector<std::string>{"FAILED 1 download error"}));
+        if (!quiet.path.empty())
+        {
+            EXPECT_EQ(RequestsOf(quiet.path), 4u);
+        }
+        EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                                [&](const auto& line) { return line.second.starts_with(quiet.url + ": Timeout"); }));
+    }
+}
+
+TEST_F(Downloads, AFileFollowsARedirectButOurHeadersStayWithTheirOrigin)
+{
+    Server other;
+    server.Serve("/same", Server::Reply::Redirect("/file"));
+    server.Serve("/file", Server::Reply::Text("hello"));
+    server.Serve("/elsewhere", Server::Reply::Redirect("http://localhost:" + std::to_string(other.Port()) + "/file"));
+    other.Serve("/file", Server::Reply::Text("hello"));
+    downloader->AddDownloadResource(1, server.Url("/same"), folder / "files/same.txt", 5);
+    downloader->AddDownloadResource(2, server.Url("/elsewhere"), folder / "files/elsewhere.txt", 5);
+    downloader->StartDownload(0);
+    RunQueue();
+    EXPECT_EQ(events, (std::vector<std::string>{"LOADED 1 " + server.Url("/same"),
+                                                "LOADED 2 " + server.Url("/elsewhere"), "COMPLETED 0 nil"}));
+    EXPECT_EQ(folder.Read("files/elsewhere.txt"), "hello");
+    EXPECT_EQ(server.Requests().at(1).target, "/file");
+    EXPECT_EQ(server.Requests().at(1).headers.at("range"), "bytes=0-");
+    ASSERT_EQ(other.Requests().size(), 1u);
+    EXPECT_FALSE(other.Requests()[0].headers.contains("range"));
 }
 
 TEST_F(Downloads, AStopDuringATransferReportsNothingForItAndIsNotRetried)

@@ -10,13 +10,17 @@
 #include "support/TestCertificate.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/detail/hybi13.hpp>
 #include <gmock/gmock.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace CorvaneEngine;
@@ -72,6 +76,21 @@ std::uint16_t ClosedPort()
     return acceptor.local_endpoint().port();
 }
 
+/// Reads the client's upgrade request and accepts it, with `frames` in the same write.
+void Upgrade(boost::asio::ip::tcp::socket& socket, const std::string& frames)
+{
+    namespace beast = boost::beast;
+    beast::flat_buffer buffer;
+    beast::http::request<beast::http::empty_body> request;
+    beast::http::read(socket, buffer, request);
+    beast::websocket::detail::sec_ws_accept_type accept;
+    beast::websocket::detail::make_sec_ws_accept(accept, request[beast::http::field::sec_websocket_key]);
+    const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                               "Sec-WebSocket-Accept: " +
+                               std::string(accept.data(), accept.size()) + "\r\n\r\n" + frames;
+    boost::asio::write(socket, boost::asio::buffer(answer));
+}
+
 /// A loopback WebSocket server that answers the upgrade and sends `frames` in the same write, then reads until the
 /// client's close or the end of the connection.
 class RawWebSocketServer
@@ -88,18 +107,9 @@ public:
 private:
     void Serve(const std::string& frames)
     {
-        namespace beast = boost::beast;
         boost::asio::ip::tcp::socket socket(m_context);
         m_acceptor.accept(socket);
-        beast::flat_buffer buffer;
-        beast::http::request<beast::http::empty_body> request;
-        beast::http::read(socket, buffer, request);
-        beast::websocket::detail::sec_ws_accept_type accept;
-        beast::websocket::detail::make_sec_ws_accept(accept, request[beast::http::field::sec_websocket_key]);
-        const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                   "Sec-WebSocket-Accept: " +
-                                   std::string(accept.data(), accept.size()) + "\r\n\r\n" + frames;
-        boost::asio::write(socket, boost::asio::buffer(answer));
+        Upgrade(socket, frames);
         char byte;
         boost::system::error_code ignored;
         socket.read_some(boost::asio::buffer(&byte, 1), ignored);
@@ -107,6 +117,132 @@ private:
 
     boost::asio::io_context m_context;
     boost::asio::ip::tcp::acceptor m_acceptor;
+    std::thread m_thread;
+};
+
+/// A loopback WebSocket server that does not read: after the upgrade it sends `pings` pings, each with its number
+/// at the start of its payload, and the text "done", and reads nothing until `Read` is called. Its receive buffer is
+/// small, so that what the client sends soon stays in the client.
+class DeafWebSocketServer
+{
+public:
+    explicit DeafWebSocketServer(int pings) : m_acceptor(m_context), m_thread()
+    {
+        namespace asio = boost::asio;
+        const asio::ip::tcp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
+        m_acceptor.open(loopback.protocol());
+        m_acceptor.set_option(asio::socket_base::receive_buffer_size(4096));
+        m_acceptor.bind(loopback);
+        m_acceptor.listen();
+        m_thread = std::thread([this, pings] { Serve(pings); });
+    }
+    ~DeafWebSocketServer()
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            m_stopping = true;
+            if (m_handle >= 0)
+                ::shutdown(m_handle, SHUT_RDWR);
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    std::string Url() const { return "ws://127.0.0.1:" + std::to_string(m_acceptor.local_endpoint().port()) + "/"; }
+
+    static std::string Payload(int ping)
+    {
+        std::string payload = std::to_string(ping);
+        payload.resize(120, '.');
+        return payload;
+    }
+
+    /// Starts reading what the client sent, until the pong of the last ping.
+    void Read()
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            m_reading = true;
+        }
+        m_changed.notify_all();
+    }
+    /// The pongs read, once the last ping's pong has come; none before.
+    std::optional<int> Pongs() const
+    {
+        const std::lock_guard guard(m_lock);
+        return m_lastPongRead ? std::optional<int>(m_pongs) : std::nullopt;
+    }
+
+private:
+    void Serve(int pings)
+    {
+        boost::system::error_code error;
+        boost::asio::ip::tcp::socket socket(m_context);
+        m_acceptor.accept(socket, error);
+        if (error)
+            return;
+        {
+            const std::lock_guard guard(m_lock);
+            m_handle = socket.native_handle();
+        }
+        try
+        {
+            std::string frames;
+            for (int ping = 1; ping <= pings; ++ping)
+            {
+                const std::string payload = Payload(ping);
+                frames += std::string{'\x89', static_cast<char>(payload.size())} + payload;
+            }
+            frames += "\x81\x04";
+            frames += "done";
+            Upgrade(socket, frames);
+            {
+                std::unique_lock guard(m_lock);
+                m_changed.wait(guard, [&] { return m_reading || m_stopping; });
+                if (m_stopping)
+                    return;
+            }
+            // The client's frames are masked: two bytes, a length of at most 125 here, the mask, the payload.
+            const std::string last = Payload(pings);
+            for (;;)
+            {
+                unsigned char head[2];
+                boost::asio::read(socket, boost::asio::buffer(head));
+                const std::size_t length = head[1] & 0x7F;
+                std::string mask(4, '\0');
+                std::string payload(length, '\0');
+                boost::asio::read(socket, boost::asio::buffer(mask));
+                boost::asio::read(socket, boost::asio::buffer(payload));
+                for (std::size_t i = 0; i < length; ++i)
+                    payload[i] = static_cast<char>(payload[i] ^ mask[i % 4]);
+                if ((head[0] & 0x0F) != 0xA)
+                    continue;
+                std::unique_lock guard(m_lock);
+                ++m_pongs;
+                if (payload == last)
+                {
+                    // The connection stays open, so that the client sees no end of it.
+                    m_lastPongRead = true;
+                    m_changed.wait(guard, [&] { return m_stopping; });
+                    return;
+                }
+            }
+        }
+        catch (const std::exception&)
+        {
+            // The client went away.
+        }
+    }
+
+    boost::asio::io_context m_context;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_handle = -1;
+    bool m_reading = false;
+    bool m_stopping = false;
+    int m_pongs = 0;
+    bool m_lastPongRead = false;
     std::thread m_thread;
 };
 
@@ -206,6 +342,40 @@ TEST_F(WebSocket, AnswersPings)
     ASSERT_TRUE(server.WaitForConnections(1));
     server.Ping();
     EXPECT_TRUE(FramesUntil([&] { return server.Pongs() == 1; }));
+}
+
+TEST_F(WebSocket, AServerThatPingsAndNeverReadsIsOwedOnlyTheLatestPong)
+{
+    // Far more pongs than the sockets' buffers hold, and more than the send queue may.
+    Runtime::WebSettings::SetWebSocketSendLimit(64 * 1024);
+    const int pings = 100'000;
+    DeafWebSocketServer server(pings);
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(2));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, done"));
+    EXPECT_TRUE(network->IsConnected());
+
+    server.Read();
+    ASSERT_TRUE(FramesUntil([&] { return server.Pongs().has_value(); }));
+    EXPECT_LT(*server.Pongs(), pings);
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, done"));
+}
+
+TEST_F(WebSocket, MessagesThatPileUpForAServerThatNeverReadsFailTheConnectionAtTheLimit)
+{
+    Runtime::WebSettings::SetWebSocketSendLimit(64 * 1024);
+    DeafWebSocketServer server(0);
+    network->Connect(server.Url(), 0);
+    ASSERT_TRUE(FramesUntilEvents(2));
+    const std::string message(16 * 1024, 'm');
+    ASSERT_TRUE(FramesUntil([&] {
+        network->WriteMessages(message);
+        return Events().size() > 2;
+    }));
+    ASSERT_TRUE(FramesUntilEvents(4));
+    EXPECT_THAT(Events(), testing::ElementsAre("1, 1, ", "4, 1, done", "3, 1, ", "2, 1, "));
+    EXPECT_FALSE(network->IsConnected());
+    EXPECT_TRUE(Logged(Runtime::LogType::Warning, "连接失败：w:"));
 }
 
 TEST_F(WebSocket, FramesThatCameInWithTheUpgradeAreTakenWithoutWaitingForMore)

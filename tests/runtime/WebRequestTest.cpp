@@ -1,41 +1,10 @@
-#include "runtime/io/WebRequest.h"
-
-#include "runtime/Application.h"
-#include "support/HttpTestServer.h"
-#include "support/Paths.h"
+#include "WebRequestFixture.h"
 
 #include <gtest/gtest.h>
 
 using Runtime::WebRequest;
 using Server = Testing::HttpTestServer;
-
-namespace
-{
-
-struct WebRequests : testing::Test
-{
-    Testing::TemporaryFolder folder;
-    Server server;
-    std::unique_ptr<Runtime::Application> application;
-
-    WebRequests()
-    {
-        folder.Write("package/app.json", "{}");
-        folder.Write("package/assets/conf/version.txt", "1.0.2.3.4");
-        application =
-            std::make_unique<Runtime::Application>(Runtime::ApplicationSettings{folder / "package", folder / "home"});
-    }
-
-    // The main thread's loop: frames run until the request is done.
-    std::shared_ptr<WebRequest> Finish(const std::shared_ptr<WebRequest>& request)
-    {
-        request->SendWebRequest();
-        EXPECT_TRUE(Testing::StepUntil([&] { application->RunFrame(1.0 / 60); }, [&] { return request->IsDone(); }));
-        return request;
-    }
-};
-
-} // namespace
+using Testing::WebRequests;
 
 TEST_F(WebRequests, GetsABodyAndFollowsRedirects)
 {

@@ -40,6 +40,12 @@ const char* Reason(int status)
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 404:
         return "Not Found";
     case 500:
@@ -77,6 +83,28 @@ HttpTestServer::Reply HttpTestServer::Reply::Redirect(std::string location, int 
     Reply reply;
     reply.status = status;
     reply.headers.emplace_back("Location", std::move(location));
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::Silent()
+{
+    Reply reply;
+    reply.neverAnswer = true;
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::Stalled(std::string body, std::uint64_t sent)
+{
+    Reply reply = Text(std::move(body));
+    reply.holdAfter = sent;
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::Endless()
+{
+    Reply reply;
+    reply.generatedSize = std::uint64_t{1} << 50;
+    reply.closeDelimited = true;
     return reply;
 }
 

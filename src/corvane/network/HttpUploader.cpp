@@ -159,7 +159,10 @@ void HttpUploader::Send(const OnHttpResponseHandler& succCallback)
         running.transfers.erase(&transfer);
     });
     std::string reply;
+    const std::uint64_t replyLimit = Runtime::WebSettings::MaximumBodySize();
     transfer.Run([&](std::string_view data) {
+        if (data.size() > replyLimit - std::min<std::uint64_t>(replyLimit, reply.size()))
+            throw Runtime::WebError("The reply is longer than the limit of " + std::to_string(replyLimit) + " bytes");
         reply += data;
         return true;
     });

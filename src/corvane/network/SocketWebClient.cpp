@@ -224,6 +224,12 @@ public:
         SendClose(1000, "close");
     }
 
+    /// The bytes that wait to go out, the frame being written included.
+    std::size_t QueuedBytes() const
+    {
+        return m_queuedBytes + m_inFlight.bytes.size() + (m_pendingPong ? m_pendingPong->size() : 0);
+    }
+
     void Abort()
     {
         state = WebSocketState::Aborted;
@@ -418,23 +424,50 @@ private:
 
     void Queue(std::string frame, Done done)
     {
+        m_queuedBytes += frame.size();
         m_outgoing.push_back({std::move(frame), std::move(done)});
+        WriteNext();
+    }
+
+    /// Only the latest ping is owed an answer, as the protocol allows: a server that pings and never reads cannot
+    /// make the pongs pile up behind a write that does not end.
+    void QueuePong(std::string_view payload)
+    {
+        m_pendingPong = Frame(Opcode::Pong, payload);
         WriteNext();
     }
 
     void WriteNext()
     {
-        if (m_writing || m_outgoing.empty())
+        if (m_writing)
+            return;
+        // An owed pong goes out between messages, each of which is one frame.
+        if (m_pendingPong)
+        {
+            m_inFlight = {std::move(*m_pendingPong), nullptr};
+            m_pendingPong.reset();
+        }
+        else if (!m_outgoing.empty())
+        {
+            m_inFlight = std::move(m_outgoing.front());
+            m_outgoing.pop_front();
+            m_queuedBytes -= m_inFlight.bytes.size();
+        }
+        else
             return;
         m_writing = true;
         Visit([&](auto& stream) {
-            asio::async_write(stream, asio::buffer(m_outgoing.front().bytes),
+            asio::async_write(stream, asio::buffer(m_inFlight.bytes),
                               [self = shared_from_this()](beast::error_code error, std::size_t) {
                                   self->m_writing = false;
-                                  Done done = std::move(self->m_outgoing.front().done);
-                                  self->m_outgoing.pop_front();
+                                  Done done = std::move(self->m_inFlight.done);
+                                  self->m_inFlight = {};
                                   if (error)
+                                  {
                                       self->m_outgoing.clear();
+                                      self->m_queuedBytes = 0;
+                                      self->m_pendingPong.reset();
+                                  }
                                   // Both closes are exchanged once ours has gone out after the server's.
                                   else if (self->m_closeSent && self->m_closeReceived && self->m_outgoing.empty())
                                       self->CloseSocket();
@@ -506,7 +539,7 @@ private:
             return Deliver(frame.payload);
         case WebSocketFrames::Kind::Ping:
             if (!m_closeSent)
-                Queue(Frame(Opcode::Pong, frame.payload), nullptr);
+                QueuePong(frame.payload);
             return true;
         case WebSocketFrames::Kind::Pong:
             return true;
@@ -579,6 +612,9 @@ private:
     bool m_closeReceived = false;
 
     std::deque<Outgoing> m_outgoing;
+    std::size_t m_queuedBytes = 0; // of `m_outgoing`
+    std::optional<std::string> m_pendingPong;
+    Outgoing m_inFlight;
     bool m_writing = false;
 };
 
@@ -738,6 +774,7 @@ void SocketWebClient::SendNext()
     m_sending = true;
     std::string bytes = std::move(m_sendMessages.front());
     m_sendMessages.pop_front();
+    m_queuedBytes -= bytes.size();
     m_tcpClient->Write(bytes, [self = shared_from_this(), connection = m_tcpClient](const std::string& error) {
         self->m_sending = false;
         // A send still under way when the transport let go of its connection ends quietly.
@@ -766,14 +803,32 @@ void SocketWebClient::WriteMessage(std::string bytes)
                            (m_tcpClient ? WebSocketStateName(m_tcpClient->state) : ""));
         return;
     }
-    m_sendMessages.push_back(std::move(bytes));
-    SendNext();
+    Queue(std::move(bytes));
 }
 
 void SocketWebClient::WriteMessages(std::string text)
 {
-    m_sendMessages.push_back(std::move(text));
+    Queue(std::move(text));
+}
+
+void SocketWebClient::Queue(std::string bytes)
+{
+    m_queuedBytes += bytes.size();
+    m_sendMessages.push_back(std::move(bytes));
     SendNext();
+    // A server that does not read lets the queue grow only this far; past it the connection fails, as a failed
+    // send does.
+    const std::size_t queued = m_queuedBytes + (m_tcpClient ? m_tcpClient->QueuedBytes() : 0);
+    if (const std::size_t limit = Runtime::WebSettings::WebSocketSendLimit(); queued > limit)
+    {
+        LogDebugError(
+            fmt::format("连接失败：{}|{} bytes wait to be sent, more than the limit of {}", Identity(), queued, limit));
+        m_sendMessages.clear();
+        m_queuedBytes = 0;
+        if (m_tcpClient)
+            m_tcpClient->Abort();
+        OnConnectError(m_fdMapID);
+    }
 }
 
 void SocketWebClient::Close()
@@ -810,6 +865,7 @@ void SocketWebClient::Disconnect()
             manager->OnDisconnection(m_fdMapID);
     }
     m_sendMessages.clear();
+    m_queuedBytes = 0;
 }
 
 void SocketWebClient::OnConnectError(std::int32_t fd)

@@ -52,8 +52,10 @@ const char* WebSocketStateName(WebSocketState state);
 /// `Connect` takes the whole address ("ws://host:port/path" or "wss://..."); a secure connection checks the server's
 /// certificate against the trusted authorities (`Runtime::WebSettings`) and its host name. Once open, a receive
 /// loop joins the fragments of each text message and hands it to the manager; binary messages are dropped and pings
-/// are answered. Texts and bytes go out one after the other, each as one binary frame. `Disconnect` starts the
-/// closing handshake with status 1000 ("close") when the connection is open and aborts it otherwise.
+/// are answered, the latest only when several wait. Texts and bytes go out one after the other, each as one binary
+/// frame; more than `Runtime::WebSettings::WebSocketSendLimit` bytes waiting fails the connection ("3", "2").
+/// `Disconnect` starts the closing handshake with status 1000 ("close") when the connection is open and aborts it
+/// otherwise.
 ///
 /// Every step runs on the main thread. A transport is held by its pending steps, so a replaced one finishes its
 /// closing handshake on its own; it reports under its own number, which the scripts use to tell events apart.
@@ -96,12 +98,15 @@ private:
     /// True when the connection is the current one and open; otherwise says why not in the log.
     bool Current(const std::shared_ptr<WebSocketConnection>& connection) const;
     void SendNext();
+    /// Appends to the send queue, and fails the connection when the queue passes its limit.
+    void Queue(std::string bytes);
     std::string Identity() const;
 
     std::weak_ptr<NetworkManager> m_surfaceContainer;
     WebSocketService& m_service;
     std::shared_ptr<WebSocketConnection> m_tcpClient;
     std::deque<std::string> m_sendMessages;
+    std::size_t m_queuedBytes = 0; // of `m_sendMessages`
     bool m_sending = false;
     std::int32_t m_fdMapID;
     std::uint32_t m_identity;

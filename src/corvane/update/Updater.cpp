@@ -434,6 +434,8 @@ Runtime::Routine Updater::IEDownloadAssets()
 
         downloadIndex = static_cast<int>(i);
         const auto request = Runtime::WebRequest::Get(server_res_url + "/" + file.name);
+        // The list says how long the file is: a longer body fails here, before it can fill the memory.
+        request->SetMaximumBodySize(static_cast<std::uint64_t>(std::max(file.size, 0)));
         co_await Await(request);
         if (request->Error())
         {

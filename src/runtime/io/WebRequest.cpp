@@ -1,5 +1,6 @@
 #include "runtime/io/WebRequest.h"
 
+#include "base/ScopeExit.h"
 #include "runtime/Application.h"
 #include "runtime/assets/Package.h"
 #include "runtime/io/Curl.h"
@@ -95,34 +96,30 @@ private:
     bool m_polling = false;
 };
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user)
-{
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
-std::size_t KeepStatusLine(char* data, std::size_t size, std::size_t count, void* user)
-{
-    const std::string_view line(data, size * count);
-    // After redirects, the last answer's line is the one that counts.
-    if (line.starts_with("HTTP/"))
-    {
-        auto& status = *static_cast<std::string*>(user);
-        status = line;
-        while (!status.empty() && (status.back() == '\r' || status.back() == '\n'))
-            status.pop_back();
-    }
-    return size * count;
-}
-
 } // namespace
 
 struct WebRequest::Exchange
 {
+    // What a callback could not keep; the request fails with it. Set inside the library's callbacks, which must
+    // raise nothing.
+    enum class Failure
+    {
+        None,
+        TooLong,
+        NoMemory,
+    };
+
+    WebRequest* request = nullptr; // held by the pool while the exchange runs
+    std::string url;
+    bool withBody = false;
+    std::uint64_t limit = 0;
     Detail::Easy easy;
     Detail::HeaderList headers;
     curl_mime* mime = nullptr;
     char detail[CURL_ERROR_SIZE] = {};
+    Detail::ResponseHead head;
+    Detail::StallWatch stall;
+    Failure failure = Failure::None;
 
     ~Exchange()
     {
@@ -130,16 +127,95 @@ struct WebRequest::Exchange
             curl_mime_free(mime);
     }
 
-    /// Finishes the request and lets its exchange go.
+    static std::size_t TakeBody(char* data, std::size_t size, std::size_t count, void* user)
+    {
+        return static_cast<Exchange*>(user)->Body(std::string_view(data, size * count));
+    }
+
+    static std::size_t TakeHeader(char* data, std::size_t size, std::size_t count, void* user)
+    {
+        return static_cast<Exchange*>(user)->Header(std::string_view(data, size * count));
+    }
+
+    std::size_t Header(std::string_view line)
+    {
+        try
+        {
+            head.Take(line);
+            // An announced body over the limit fails at once; a redirect's body is not read anyway.
+            if (head.complete && !head.Redirects() && head.contentLength && *head.contentLength > limit)
+                return Fail(Failure::TooLong);
+            return line.size();
+        }
+        catch (...)
+        {
+            return Fail(Failure::NoMemory);
+        }
+    }
+
+    std::size_t Body(std::string_view data)
+    {
+        // The body of a redirect is not wanted: the exchange ends here, and the request follows it.
+        if (head.Redirects())
+            return CURL_WRITEFUNC_ERROR;
+        std::string& body = request->m_body;
+        const std::uint64_t room = limit - std::min<std::uint64_t>(limit, body.size());
+        const bool fits = data.size() <= room;
+        try
+        {
+            body.append(fits ? data : data.substr(0, static_cast<std::size_t>(room)));
+        }
+        catch (...)
+        {
+            return Fail(Failure::NoMemory);
+        }
+        return fits ? data.size() : Fail(Failure::TooLong);
+    }
+
+    std::size_t Fail(Failure why)
+    {
+        failure = why;
+        return CURL_WRITEFUNC_ERROR;
+    }
+
+    /// Ends the exchange: the request finishes, or follows the redirect with a new one.
     static void End(WebRequest& request, CURLcode result)
     {
         const std::unique_ptr<Exchange> exchange = std::move(request.m_exchange);
-        exchange->Done(request, result);
+        try
+        {
+            exchange->Done(request, result);
+        }
+        catch (const std::exception& error)
+        {
+            request.Finish(error.what());
+        }
+    }
+
+    static bool IsStalled(WebRequest& request, CURL* handle)
+    {
+        return request.m_exchange && request.m_exchange->stall.Stalled(handle);
+    }
+
+    static void EndStalled(WebRequest& request)
+    {
+        const std::unique_ptr<Exchange> exchange = std::move(request.m_exchange);
+        curl_easy_getinfo(exchange->easy.get(), CURLINFO_RESPONSE_CODE, &request.m_responseCode);
+        request.m_statusLine = exchange->head.statusLine;
+        request.Finish(exchange->stall.Error());
     }
 
     void Done(WebRequest& request, CURLcode result)
     {
         curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &request.m_responseCode);
+        request.m_statusLine = head.statusLine;
+        if (failure == Failure::TooLong)
+            return request.Finish("The body is longer than the limit of " + std::to_string(limit) + " bytes");
+        if (failure == Failure::NoMemory)
+            return request.Finish("There is no memory for the body");
+        // A redirect ends in our own refusal of its body, or without one.
+        if (head.Redirects() && (result == CURLE_OK || result == CURLE_WRITE_ERROR))
+            return Follow(request);
         if (result != CURLE_OK)
         {
             std::string text = curl_easy_strerror(result);
@@ -153,6 +229,26 @@ struct WebRequest::Exchange
         else
             request.Finish(std::nullopt);
     }
+
+    void Follow(WebRequest& request)
+    {
+        const Detail::Hop hop = Detail::NextHop(url, head);
+        if (++request.m_hops > Detail::maximumRedirects)
+            return request.Finish("Number of redirects hit maximum amount");
+        const bool sameOrigin = hop.sameOrigin && request.m_headersGo;
+        if (!sameOrigin && request.m_redirects == Redirects::SameOrigin)
+            return request.Finish("The answer redirects to another host or to plain http: " + hop.url);
+        // 301, 302 and 303 turn a post into a plain GET, as browsers do; 307 and 308 send the body again.
+        const bool body = withBody && hop.keepsBody;
+        if (body && !sameOrigin)
+            return request.Finish("The answer redirects the request's body to another host or to plain http: " +
+                                  hop.url);
+        request.m_headersGo = sameOrigin;
+        request.m_body.clear();
+        request.m_statusLine.clear();
+        request.m_responseCode = 0;
+        request.StartExchange(hop.url, body);
+    }
 };
 
 void Pool::Poll()
@@ -161,13 +257,21 @@ void Pool::Poll()
     if (m_polling || m_running.empty())
         return;
     m_polling = true;
+    // However the poll ends, the next one runs: a poll left marked as running would stop every request for good.
+    const Base::ScopeExit polled([this] { m_polling = false; });
     int active = 0;
     curl_multi_perform(m_multi.get(), &active);
     int queued = 0;
-    std::vector<std::pair<CURL*, CURLcode>> ended;
+    std::vector<std::pair<CURL*, std::optional<CURLcode>>> ended;
     while (CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued))
         if (message->msg == CURLMSG_DONE)
             ended.emplace_back(message->easy_handle, message->data.result);
+    // An exchange that moved no byte for the stall time-out ends as one that timed out.
+    for (const auto& [handle, request] : m_running)
+        if (std::none_of(ended.begin(), ended.end(),
+                         [handle = handle](const auto& end) { return end.first == handle; }) &&
+            WebRequest::Exchange::IsStalled(*request, handle))
+            ended.emplace_back(handle, std::nullopt);
     for (const auto& [handle, result] : ended)
     {
         const auto found = m_running.find(handle);
@@ -175,9 +279,11 @@ void Pool::Poll()
             continue;
         const std::shared_ptr<WebRequest> request = found->second;
         Remove(handle);
-        WebRequest::Exchange::End(*request, result);
+        if (result)
+            WebRequest::Exchange::End(*request, *result);
+        else
+            WebRequest::Exchange::EndStalled(*request);
     }
-    m_polling = false;
 }
 
 void WebForm::AddField(std::string name, std::string value)
@@ -226,6 +332,20 @@ void WebRequest::SetRequestHeader(std::string name, std::string value)
     m_headers.emplace_back(std::move(name), std::move(value));
 }
 
+void WebRequest::SetRedirects(Redirects redirects)
+{
+    if (m_sent)
+        throw Base::InvalidStateError("The request for " + m_url + " was sent already");
+    m_redirects = redirects;
+}
+
+void WebRequest::SetMaximumBodySize(std::uint64_t bytes)
+{
+    if (m_sent)
+        throw Base::InvalidStateError("The request for " + m_url + " was sent already");
+    m_maximumBodySize = bytes;
+}
+
 std::shared_ptr<WebRequest> WebRequest::SendWebRequest()
 {
     auto self = std::static_pointer_cast<WebRequest>(shared_from_this());
@@ -237,19 +357,44 @@ std::shared_ptr<WebRequest> WebRequest::SendWebRequest()
         ReadPackage();
         return self;
     }
+    if (!m_maximumBodySize)
+        m_maximumBodySize = WebSettings::MaximumBodySize();
+    if (m_form && !m_form->HasBinaryData())
+    {
+        const Detail::Easy escaper = Detail::NewEasy(m_url);
+        const auto escape = [handle = escaper.get()](const std::string& text) {
+            char* escaped = curl_easy_escape(handle, text.data(), static_cast<int>(text.size()));
+            std::string result = escaped ? escaped : "";
+            curl_free(escaped);
+            return result;
+        };
+        for (const auto& field : m_form->Fields())
+            m_requestBody += (m_requestBody.empty() ? "" : "&") + escape(field.name) + "=" + escape(field.value);
+        m_contentType = "application/x-www-form-urlencoded";
+    }
+    StartExchange(m_url, m_method == "POST");
+    return self;
+}
 
+void WebRequest::StartExchange(const std::string& url, bool withBody)
+{
     auto exchange = std::make_unique<Exchange>();
-    exchange->easy = Detail::NewEasy(m_url);
+    exchange->request = this;
+    exchange->url = url;
+    exchange->withBody = withBody;
+    exchange->limit = *m_maximumBodySize;
+    exchange->easy = Detail::NewEasy(url);
     CURL* handle = exchange->easy.get();
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &m_body);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_statusLine);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Exchange::TakeBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, exchange.get());
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Exchange::TakeHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, exchange.get());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, exchange->detail);
-    for (const auto& [name, value] : m_headers)
-        Detail::AppendHeader(exchange->headers, name, value);
+    if (m_headersGo)
+        for (const auto& [name, value] : m_headers)
+            Detail::AppendHeader(exchange->headers, name, value);
 
-    if (m_form && m_form->HasBinaryData())
+    if (withBody && m_form && m_form->HasBinaryData())
     {
         exchange->mime = curl_mime_init(handle);
         for (const auto& field : m_form->Fields())
@@ -265,20 +410,8 @@ std::shared_ptr<WebRequest> WebRequest::SendWebRequest()
         }
         curl_easy_setopt(handle, CURLOPT_MIMEPOST, exchange->mime);
     }
-    else if (m_method == "POST")
+    else if (withBody)
     {
-        if (m_form)
-        {
-            const auto escape = [handle](const std::string& text) {
-                char* escaped = curl_easy_escape(handle, text.data(), static_cast<int>(text.size()));
-                std::string result = escaped ? escaped : "";
-                curl_free(escaped);
-                return result;
-            };
-            for (const auto& field : m_form->Fields())
-                m_requestBody += (m_requestBody.empty() ? "" : "&") + escape(field.name) + "=" + escape(field.value);
-            m_contentType = "application/x-www-form-urlencoded";
-        }
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_requestBody.data());
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_requestBody.size()));
@@ -288,8 +421,15 @@ std::shared_ptr<WebRequest> WebRequest::SendWebRequest()
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, exchange->headers.get());
 
     m_exchange = std::move(exchange);
-    Pool::Shared().Add(handle, self);
-    return self;
+    try
+    {
+        Pool::Shared().Add(handle, std::static_pointer_cast<WebRequest>(shared_from_this()));
+    }
+    catch (...)
+    {
+        m_exchange.reset();
+        throw;
+    }
 }
 
 void WebRequest::Abort()

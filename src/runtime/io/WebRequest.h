@@ -3,6 +3,7 @@
 #include "base/Object.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +40,12 @@ private:
 /// The engine's web request: one HTTP exchange, or one read of a file in the package, that the main thread starts
 /// and then polls, never waiting for it. A routine waits for it with `WaitFor(request)`.
 ///
-/// http and https addresses go to the network; certificates are always checked and redirects followed. The
-/// package's own addresses ("jar:file://<package>!/assets/...", "<package>/StreamingAssets/...", "<package>/Raw/..."
-/// and "<package>/...") are read from the application's package instead, and are done at once.
+/// http and https addresses go to the network; certificates are always checked and redirects followed (at most 10,
+/// to http and https only). The headers set here, and a body, go along only while the redirects stay on the
+/// request's origin (its scheme, host and port): never to another host, and never from https to plain http. Every
+/// request has the connect and stall time-outs of `WebSettings`, and reads at most its limit of body into memory.
+/// The package's own addresses ("jar:file://<package>!/assets/...", "<package>/StreamingAssets/...",
+/// "<package>/Raw/..." and "<package>/...") are read from the application's package instead, and are done at once.
 ///
 /// The exchanges in flight move on whenever one of them is asked `IsDone`, which the waiting routines do once a
 /// frame. A request that was sent stays alive until it is done or aborted. Main thread only.
@@ -61,8 +65,22 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
+    /// Where a redirect may lead.
+    enum class Redirects
+    {
+        /// Anywhere: the headers set here stay behind once a redirect leaves the origin, and a redirect that would
+        /// take the request's body along there fails the request.
+        Follow,
+        /// Only within the origin: a redirect that leaves it fails the request. For requests that carry a secret.
+        SameOrigin,
+    };
+
     /// Before `SendWebRequest` only.
     void SetRequestHeader(std::string name, std::string value);
+    void SetRedirects(Redirects redirects);
+    /// The most bytes of body to read: a longer one fails the request, which keeps the bytes up to the limit.
+    /// Without it, the limit is `WebSettings::MaximumBodySize` as it stands when the request is sent.
+    void SetMaximumBodySize(std::uint64_t bytes);
 
     /// Starts the request; answers it, for a routine to wait on. A second call does nothing.
     std::shared_ptr<WebRequest> SendWebRequest();
@@ -90,6 +108,8 @@ private:
 
     void ReadPackage();
     void Finish(std::optional<std::string> error);
+    /// Starts the exchange of one hop: the request itself, or a redirect that it follows.
+    void StartExchange(const std::string& url, bool withBody);
 
     std::string m_url;
     std::string m_method;
@@ -97,6 +117,11 @@ private:
     std::string m_requestBody;
     std::string m_contentType;
     std::optional<WebForm> m_form;
+    Redirects m_redirects = Redirects::Follow;
+    std::optional<std::uint64_t> m_maximumBodySize;
+    // The hops taken so far, and whether the headers still go along: only while every hop kept the origin.
+    int m_hops = 0;
+    bool m_headersGo = true;
 
     std::unique_ptr<Exchange> m_exchange;
     bool m_sent = false;

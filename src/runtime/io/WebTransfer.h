@@ -17,11 +17,21 @@
 namespace Runtime
 {
 
+namespace Detail
+{
+struct ResponseHead;
+}
+
 /// One HTTP exchange that runs to its end on the calling thread: for worker threads, never for the main one.
 ///
 /// The body arrives piece by piece in a sink, and a request body can be streamed from a source, so neither needs to
 /// fit in memory. An error status (400 and above) fails the exchange before any of its body reaches the sink.
-/// `Cancel` ends a running exchange from any thread at once, also one whose server never answers.
+/// `Cancel` ends a running exchange from any thread at once, also one whose server never answers; the connect and
+/// stall time-outs of `WebSettings` end one whose server never gets through or stops sending.
+///
+/// Redirects are followed, at most 10 and to http and https only; only the last answer's body reaches the sink. The
+/// headers set here go along only while the redirects stay on the first address's origin (scheme, host and port). A
+/// 301, 302 or 303 turns a POST into a GET without body; a 307 or 308 of a POST fails, as its body is sent once.
 class WebTransfer
 {
 public:
@@ -56,6 +66,10 @@ public:
     long Status() const { return m_status; }
 
 private:
+    /// One exchange of the request or of a redirect that it follows, on the multi handle of `Run`.
+    void RunExchange(void* multi, const std::string& url, bool post, bool headersGo,
+                     std::chrono::steady_clock::time_point start, Detail::ResponseHead& head, const Sink& sink);
+
     std::string m_url;
     std::vector<std::pair<std::string, std::string>> m_headers;
     bool m_keepAlive = true;

@@ -118,6 +118,9 @@ void Finish(Call& call)
         if (httpCode == 0)
             failure = ClientError(call, PlayFabErrorCode::ConnectionError,
                                   request.Error().value_or("The request ended without a reply"));
+        // Below the error statuses an error is the transport's: a refused redirect, a stall, a cut body.
+        else if (httpCode < 400 && request.Error())
+            failure = ClientError(call, PlayFabErrorCode::ConnectionError, *request.Error(), httpCode);
         else
         {
             try
@@ -274,6 +277,8 @@ void Send(std::string name, json::object body, bool needsSession,
         if (!needsSession)
             body["TitleId"] = PlayFabSettings::TitleId;
         call->request = Runtime::WebRequest::Post(url, Base::WriteJson(body), "application/json");
+        // The ticket opens the account: a redirect may not take it to another host or into plain http.
+        call->request->SetRedirects(Runtime::WebRequest::Redirects::SameOrigin);
         if (needsSession)
             call->request->SetRequestHeader("X-Authorization", PlayFabContextAccess::Ticket(player));
         call->request->SendWebRequest();
