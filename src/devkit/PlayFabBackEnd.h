@@ -26,8 +26,8 @@ namespace Devkit
 /// that it ran), the server's time and player events. Every reply is the service's JSON envelope.
 ///
 /// It fails on cue: the next calls of a name, or every call, answer an error envelope, an HTTP status with a body
-/// that is no JSON, no answer at all, or a script error; sessions can be expired and accounts banned. Safe to use from any thread:
-/// the server calls `Respond` from the thread of each connection.
+/// that is no JSON, no answer at all, or a script error; sessions can be expired and accounts banned. Safe to use from
+/// any thread: the server calls `Respond` from the thread of each connection.
 class PlayFabBackEnd
 {
 public:

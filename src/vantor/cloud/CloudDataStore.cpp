@@ -28,8 +28,9 @@ bool CloudDataStore::StoreData(const std::shared_ptr<PersistentData>& persistent
     return StoreDataAndSettle(persistentData, {}) != StoreAnswer::failed;
 }
 
-IPersistentDataStore::StoreAnswer CloudDataStore::StoreDataAndSettle(const std::shared_ptr<PersistentData>& persistentData,
-                                                                     std::function<void(bool stored)> settled)
+IPersistentDataStore::StoreAnswer
+CloudDataStore::StoreDataAndSettle(const std::shared_ptr<PersistentData>& persistentData,
+                                   std::function<void(bool stored)> settled)
 {
     if (hasReadCloudCopy())
     {
@@ -112,8 +113,7 @@ std::optional<std::string> CloudDataStore::GetEncodedData()
 }
 
 void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
-                                           const CloudDataCallback& callback,
-                                           const std::optional<std::string>& account)
+                                           const CloudDataCallback& callback, const std::optional<std::string>& account)
 {
     m_partial = false;
     storedData = RecombineIntoPersistentData(entries);

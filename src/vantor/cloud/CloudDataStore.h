@@ -73,8 +73,7 @@ protected:
     /// Merges the returned entries into the store's copy and calls back true. `account` is the one the download was
     /// asked for.
     virtual void OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
-                                       const CloudDataCallback& callback,
-                                       const std::optional<std::string>& account);
+                                       const CloudDataCallback& callback, const std::optional<std::string>& account);
     /// None when there is no entry, or when the main entry cannot be read: a copy without the header would pass
     /// for a whole save. A split that cannot be read is logged and left out, and the copy is marked partial.
     virtual std::shared_ptr<PersistentData>

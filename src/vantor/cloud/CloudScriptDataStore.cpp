@@ -8,9 +8,8 @@
 namespace Vantor
 {
 
-IPersistentDataStore::StoreAnswer
-CloudScriptDataStore::SendData(const std::shared_ptr<PersistentData>& persistentData,
-                               std::function<void(bool stored)> settled)
+IPersistentDataStore::StoreAnswer CloudScriptDataStore::SendData(const std::shared_ptr<PersistentData>& persistentData,
+                                                                 std::function<void(bool stored)> settled)
 {
     storedData = persistentData;
     std::string package;

@@ -31,9 +31,8 @@ bool SimpleKeySplitter::TrySplit(PersistentData& persistentData, std::string& sp
     return true;
 }
 
-IPersistentDataStore::StoreAnswer
-PlayerDataDataStore::SendData(const std::shared_ptr<PersistentData>& persistentData,
-                              std::function<void(bool stored)> settled)
+IPersistentDataStore::StoreAnswer PlayerDataDataStore::SendData(const std::shared_ptr<PersistentData>& persistentData,
+                                                                std::function<void(bool stored)> settled)
 {
     storedData = persistentData;
     auto self = std::static_pointer_cast<PlayerDataDataStore>(shared_from_this());

@@ -33,10 +33,7 @@ public:
     /// Called once the save's copy is in.
     std::function<void()> loaded;
 
-    void SaveData(PersistentData& persistentData) override
-    {
-        persistentData.SaveObject(CONSUMED_ACTIONS_KEY, actions);
-    }
+    void SaveData(PersistentData& persistentData) override { persistentData.SaveObject(CONSUMED_ACTIONS_KEY, actions); }
     PersistentLoadResolution LoadData(PersistentData& persistentData) override
     {
         actions = persistentData.LoadObject<ConsumedActions>(CONSUMED_ACTIONS_KEY, {});
@@ -196,9 +193,8 @@ void PlayerSupportSystem::ForgetActionsNotIn(const IPlayerSupportProfile& profil
     if (found == m_consumed->actions.end())
         return;
     const auto held = profile.ActionDigests();
-    std::erase_if(found->second, [&](const std::string& digest) {
-        return std::find(held.begin(), held.end(), digest) == held.end();
-    });
+    std::erase_if(found->second,
+                  [&](const std::string& digest) { return std::find(held.begin(), held.end(), digest) == held.end(); });
     if (found->second.empty())
         m_consumed->actions.erase(found);
 }

@@ -378,8 +378,8 @@ TEST_F(CloudConflictWithSaves, WhenTheOtherAccountsSaveCannotBeReadTheLinkFailsA
         ASSERT_TRUE(RunUntilAnswered()) << name;
         EXPECT_EQ(backEnd.FindAccount(other)->readOnlyData.at("save_data"), otherSave)
             << name << ": the other account's save is unchanged, byte for byte";
-        EXPECT_EQ(Unpackage(backEnd.FindAccount(own)->readOnlyData.at("save_data"))->LoadObject<std::int64_t>("coins", 0),
-                  7)
+        EXPECT_EQ(
+            Unpackage(backEnd.FindAccount(own)->readOnlyData.at("save_data"))->LoadObject<std::int64_t>("coins", 0), 7)
             << name;
         EXPECT_EQ(save->localDataStore->GetStoredData()->LoadObject<std::int64_t>("coins", 0), 7) << name;
         EndRun();

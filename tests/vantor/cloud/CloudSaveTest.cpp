@@ -188,8 +188,8 @@ TEST_F(CloudSave, AnUnreadableMainEntryLeavesNoCloudCopyAndAnUnreadableSplitACop
         StartGame(withLocalSave ? home : home + "-new", phone, Split);
         ASSERT_TRUE(RunUntilSettled());
         EXPECT_EQ(save->cloudDataStore->GetStoredData() != nullptr, std::string(broken) != "save_data") << home;
-        EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"" + std::string(broken) +
-                                                "\" cannot be read"))
+        EXPECT_TRUE(log.Has(LogType::Error,
+                            "[PlayerDataDataStore] The cloud entry \"" + std::string(broken) + "\" cannot be read"))
             << home;
         EXPECT_EQ(bag->Loaded("level"), level) << home;
         EXPECT_EQ(bag->Loaded("coins"), coins) << home;
@@ -252,8 +252,9 @@ using Failure = Devkit::PlayFabBackEnd::Failure;
 /// The ways a call fails on cue, by name.
 const std::vector<std::pair<const char*, Failure>>& Kinds()
 {
-    static const std::vector<std::pair<const char*, Failure>> kinds{
-        {"transport error", Failure::Transport()}, {"error reply", Failure{1123}}, {"unreadable reply", Failure::Unreadable()}};
+    static const std::vector<std::pair<const char*, Failure>> kinds{{"transport error", Failure::Transport()},
+                                                                    {"error reply", Failure{1123}},
+                                                                    {"unreadable reply", Failure::Unreadable()}};
     return kinds;
 }
 
@@ -386,7 +387,8 @@ TEST_F(CloudSave, ASaveThatNoStoreTookIsReportedAsStoredNowhereOnceTheBackEndRef
     std::vector<std::pair<std::string, std::function<void()>>> refusals;
     for (const auto& [kind, failure] : Failures::Kinds())
         refusals.emplace_back(kind, [this, failure = failure] { backEnd.FailNext("ExecuteCloudScript", failure); });
-    refusals.emplace_back("script error", [this] { backEnd.FailScript("SaveCloudData", "JavascriptException", "full"); });
+    refusals.emplace_back("script error",
+                          [this] { backEnd.FailScript("SaveCloudData", "JavascriptException", "full"); });
     refusals.emplace_back("none: the back end takes it", [] {});
     for (const auto& [name, refuse] : refusals)
     {

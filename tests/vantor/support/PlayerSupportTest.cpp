@@ -323,13 +323,12 @@ TEST_F(PlayerSupport, AGiftIsGrantedOnceWhenTheShortenedProfileNeverReachesTheBa
         /// Another account plays on the same home before the player comes back.
         bool switchAway = false;
     };
-    std::vector<Case> cases{{"the upload is cut off", [&] { backEnd.FailNext("UpdateUserData", Failure::Transport()); }},
-                            {"the upload answers an error", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }},
-                            {"the upload's answer is unreadable",
-                             [&] { backEnd.FailNext("UpdateUserData", Failure::Unreadable()); }},
-                            {"the game is killed after the save", [&] { support->uploadSupportProfileOnSave = false; }},
-                            {"another account in between",
-                             [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }, true}};
+    std::vector<Case> cases{
+        {"the upload is cut off", [&] { backEnd.FailNext("UpdateUserData", Failure::Transport()); }},
+        {"the upload answers an error", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }},
+        {"the upload's answer is unreadable", [&] { backEnd.FailNext("UpdateUserData", Failure::Unreadable()); }},
+        {"the game is killed after the save", [&] { support->uploadSupportProfileOnSave = false; }},
+        {"another account in between", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }, true}};
     for (const auto& [name, fault, switchAway] : cases)
     {
         const auto home = "home-" + std::to_string(&name - &cases[0].name);
@@ -374,8 +373,9 @@ TEST_F(PlayerSupport, AGiftIsGrantedOnceWhenTheShortenedProfileNeverReachesTheBa
         ASSERT_TRUE(RunUntilSettled()) << name;
         EXPECT_EQ(coins(), 0) << name;
         ASSERT_TRUE(save->Save(HashedString("test"))) << name;
-        const auto remembered = save->localDataStore->GetStoredData()->LoadObject<std::map<std::string, std::vector<std::string>>>(
-            PlayerSupportSystem::CONSUMED_ACTIONS_KEY, {});
+        const auto remembered =
+            save->localDataStore->GetStoredData()->LoadObject<std::map<std::string, std::vector<std::string>>>(
+                PlayerSupportSystem::CONSUMED_ACTIONS_KEY, {});
         EXPECT_FALSE(remembered.contains(account)) << name;
         EndRun();
         log.Clear();
