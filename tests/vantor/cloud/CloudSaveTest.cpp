@@ -408,6 +408,21 @@ TEST_F(CloudSave, ASaveThatNoStoreTookIsReportedAsStoredNowhereOnceTheBackEndRef
         EXPECT_EQ(recorder.Count("saveDataStoredNowhere"), nowhere + (taken ? 0 : 1)) << name;
         EXPECT_EQ(log.Has(LogType::Error, "[SaveSystem] Save number 1 was stored nowhere"), !taken) << name;
     }
+
+    // The refusal comes after the save system is gone, which saved once more on its way out: both are told.
+    const auto nowhere = recorder.Count("saveDataStoredNowhere");
+    {
+        const FullDisk full;
+        backEnd.FailScript("SaveCloudData", "JavascriptException", "full");
+        backEnd.FailScript("SaveCloudData", "JavascriptException", "full");
+        backEnd.HoldAnswers("ExecuteCloudScript");
+        EXPECT_TRUE(save->Save(HashedString("test")));
+        World().Destroy(save->Owner());
+        Frames(1);
+        backEnd.ReleaseHeld();
+        ASSERT_TRUE(RunUntilAnswered());
+    }
+    EXPECT_EQ(recorder.Count("saveDataStoredNowhere"), nowhere + 2);
 }
 
 } // namespace

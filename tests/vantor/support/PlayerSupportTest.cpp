@@ -322,14 +322,25 @@ TEST_F(PlayerSupport, AGiftIsGrantedOnceWhenTheShortenedProfileNeverReachesTheBa
         std::function<void()> fault;
         /// Another account plays on the same home before the player comes back.
         bool switchAway = false;
+        /// Runs once the gift was granted; the upload then lands after all.
+        std::function<void()> landsLate;
     };
     std::vector<Case> cases{
         {"the upload is cut off", [&] { backEnd.FailNext("UpdateUserData", Failure::Transport()); }},
         {"the upload answers an error", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }},
         {"the upload's answer is unreadable", [&] { backEnd.FailNext("UpdateUserData", Failure::Unreadable()); }},
         {"the game is killed after the save", [&] { support->uploadSupportProfileOnSave = false; }},
-        {"another account in between", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }, true}};
-    for (const auto& [name, fault, switchAway] : cases)
+        {"another account in between", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }, true},
+        {"the upload's answer comes after the support system is gone", [] {}, false,
+         [&] {
+             backEnd.HoldAnswers("UpdateUserData");
+             ASSERT_TRUE(save->Save(HashedString("test")));
+             World().Destroy(support->Owner());
+             Frames(1);
+             backEnd.ReleaseHeld();
+             ASSERT_TRUE(RunUntilAnswered());
+         }}};
+    for (const auto& [name, fault, switchAway, landsLate] : cases)
     {
         const auto home = "home-" + std::to_string(&name - &cases[0].name);
         const auto phone = "phone-" + home;
@@ -343,8 +354,11 @@ TEST_F(PlayerSupport, AGiftIsGrantedOnceWhenTheShortenedProfileNeverReachesTheBa
         fault();
         ASSERT_TRUE(RunUntilSettled()) << name;
         EXPECT_EQ(coins(), 1) << name;
+        if (landsLate)
+            landsLate();
         EndRun();
-        EXPECT_EQ(PlayerData(account, "support_profile"), profile) << name << ": the old profile stays on the back end";
+        EXPECT_EQ(PlayerData(account, "support_profile") == profile, !landsLate)
+            << name << ": the old profile stays on the back end unless the upload landed";
 
         if (switchAway)
         {
@@ -362,7 +376,8 @@ TEST_F(PlayerSupport, AGiftIsGrantedOnceWhenTheShortenedProfileNeverReachesTheBa
         ASSERT_TRUE(RunUntilSettled()) << name;
         EXPECT_EQ(Account(), account) << name;
         EXPECT_EQ(coins(), 0) << name << ": granted once";
-        EXPECT_TRUE(log.Has(LogType::Info, "An action was carried out on an earlier run and is not repeated")) << name;
+        EXPECT_EQ(log.Has(LogType::Info, "An action was carried out on an earlier run and is not repeated"), !landsLate)
+            << name;
         EndRun();
         const auto uploaded = PlayerData(account, "support_profile").value_or("");
         EXPECT_EQ(uploaded.find("compensation"), std::string::npos) << name << uploaded;
