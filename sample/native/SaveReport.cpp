@@ -27,7 +27,10 @@ void SaveReport::Awake()
     Vantor::Messenger::RegisterObserver(Vantor::SaveSystem::MESSAGE_GAME_LOADED, *this,
                                         [this](Vantor::SmartDictionary& parameters) { Report(parameters); });
     Vantor::Messenger::RegisterObserver(Vantor::SaveSystem::MESSAGE_GAME_SAVED, *this,
-                                        [this](Vantor::SmartDictionary& parameters) { ReportSaved(parameters); });
+                                        [this](Vantor::SmartDictionary& parameters) { ReportSaved(parameters, true); });
+    Vantor::Messenger::RegisterObserver(
+        Vantor::SaveSystem::MESSAGE_GAME_STORED_NOWHERE, *this,
+        [this](Vantor::SmartDictionary& parameters) { ReportSaved(parameters, false); });
 }
 
 void SaveReport::Start()
@@ -76,7 +79,7 @@ void SaveReport::Report(Vantor::SmartDictionary& parameters)
     Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " + PlayTime(*data));
 }
 
-void SaveReport::ReportSaved(Vantor::SmartDictionary& parameters)
+void SaveReport::ReportSaved(Vantor::SmartDictionary& parameters, bool stored)
 {
     // Saves come on every loss of focus too; the one made once the game is asked to quit is what the next start
     // finds.
@@ -87,6 +90,13 @@ void SaveReport::ReportSaved(Vantor::SmartDictionary& parameters)
     if (!data)
         return;
     m_toldSaved = true;
+    if (!stored)
+    {
+        Runtime::Log::Plain("sample: save: on quitting, save number " + std::to_string(data->saveNumber()) +
+                            " was stored nowhere (neither the local file nor the cloud took it); the next start "
+                            "loads the save before it");
+        return;
+    }
     Runtime::Log::Plain("sample: save: on quitting, the game saved save number " + std::to_string(data->saveNumber()) +
                         ", launch " + std::to_string(data->LoadObject<std::int64_t>(LAUNCHES_KEY, 0)) + ", play time " +
                         PlayTime(*data) + "; the next start loads it");

@@ -13,8 +13,8 @@ namespace Sample
 
 /// Tells the player, once the save has loaded, which save this is and how long they have played: one plain line,
 /// "save number N, play time T" (T the tracker's "inGameTime", 0 before it has counted any), and what the save made
-/// on quitting holds: one line "sample: save: ...". It also keeps the number of times the sample was started in the
-/// save, so that the sample's save holds state of its own.
+/// on quitting holds, or that no store took it: one line "sample: save: ...". It also keeps the number of times the
+/// sample was started in the save, so that the sample's save holds state of its own.
 class SaveReport : public Vantor::BaseBehaviour, public Vantor::IPersistentDataSource, public Vantor::IMessageObserver
 {
 public:
@@ -33,7 +33,8 @@ protected:
 
 private:
     void Report(Vantor::SmartDictionary& parameters);
-    void ReportSaved(Vantor::SmartDictionary& parameters);
+    /// `stored`: a store took the save; otherwise it was stored nowhere.
+    void ReportSaved(Vantor::SmartDictionary& parameters, bool stored);
 
     std::int64_t m_launches = 0;
     bool m_toldSaved = false;

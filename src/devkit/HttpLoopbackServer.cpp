@@ -55,6 +55,15 @@ struct HttpLoopbackServer::Implementation
                 post.body = std::move(request.body());
                 answer = server.AnswerPost(std::string(request.target()), std::move(post));
             }
+            if (answer.dropConnection)
+            {
+                // The head of an answer whose body never comes: a client cannot take this for a connection that
+                // was closed before it was used, which it would send again on a fresh one.
+                static constexpr std::string_view cut = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                                        "Content-Length: 4096\r\n\r\n{\"code\":";
+                asio::write(socket, asio::buffer(cut.data(), cut.size()), error);
+                return;
+            }
             http::response<http::string_body> response(static_cast<http::status>(answer.status), request.version());
             response.set(http::field::content_type, answer.contentType);
             response.keep_alive(request.keep_alive());

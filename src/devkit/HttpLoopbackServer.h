@@ -21,6 +21,8 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "text/plain; charset=utf-8";
+        /// Cut the connection in the middle of the answer, as a network that fails does.
+        bool dropConnection = false;
     };
 
     /// Receives the part of the target (path and query) after the route's prefix.

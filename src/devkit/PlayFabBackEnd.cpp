@@ -219,6 +219,12 @@ HttpLoopbackServer::Response PlayFabBackEnd::Respond(const HttpLoopbackServer::R
         cued->second.erase(cued->second.begin());
     }
     Reply reply;
+    if (failure && failure->dropConnection)
+    {
+        HttpLoopbackServer::Response dropped;
+        dropped.dropConnection = true;
+        return dropped;
+    }
     if (failure && failure->unreadableStatus)
         return {*failure->unreadableStatus, "<html><body>The gateway is down</body></html>", "text/html"};
     if (failure)

@@ -134,4 +134,24 @@ TEST_F(CloudSample, TheSaveComesBackOnAnEmptyHomeWithTheServerMailAndTheSupportG
     EXPECT_FALSE(Has(third, "the server letter")) << third;
 }
 
+TEST_F(CloudSample, ASaveThatNeitherTheDiskNorTheCloudTookIsToldAsStoredNowhere)
+{
+    const auto first = Play("home");
+    ASSERT_TRUE(Has(first, "sample: save: on quitting, the game saved save number 1, launch 1, ")) << first;
+
+    // No file can be made beside the save, as on a full disk, and the back end's script refuses every upload.
+    const auto files = Quote(folder / "home/files");
+    ASSERT_EQ(std::system(("chattr +i " + files).c_str()), 0) << "the test needs a file system with chattr";
+    for (int refusals = 0; refusals < 20; ++refusals)
+        backEnd.FailScript("SaveCloudData", "JavascriptException", "the disk is full");
+    const auto refused = Play("home");
+    std::system(("chattr -i " + files).c_str());
+    EXPECT_TRUE(Has(refused, "save number 1, ")) << refused;
+    EXPECT_TRUE(Has(refused, "sample: save: on quitting, save number 2 was stored nowhere")) << refused;
+    EXPECT_FALSE(Has(refused, "saved save number 2")) << refused;
+
+    const auto next = Play("home");
+    EXPECT_TRUE(Has(next, "\nsave number 1, ")) << "the save before it\n" << next;
+}
+
 } // namespace

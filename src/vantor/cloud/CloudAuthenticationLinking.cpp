@@ -68,8 +68,14 @@ CloudAuthenticationSystem::LinkOrLoginToAuthenticator(std::shared_ptr<PlayFabAut
     co_await login;
     if (currentPlayFabID() != Identity::cloudUserID())
     {
+        m_conflictAbortedUnasked = false;
         auto resolve = ResolveConflictedLoginRoutine();
         co_await resolve;
+        // The player did not choose this: the other account's save could not be seen, or nothing could decide.
+        if (std::exchange(m_conflictAbortedUnasked, false))
+            throw CloudLinkError("[CloudAuthenticationSystem] Could not link " + authenticator->name() +
+                                 ": its identity belongs to another account, whose conflict could not be decided, so "
+                                 "the client stays on its own account");
     }
     else
         ResolveConflictedLogin(CloudConflictResolution::useLocal, false);
@@ -180,6 +186,7 @@ void CloudAuthenticationSystem::ResolveConflictedLogin(CloudConflictResolution r
         ResolveConflictWithRemote();
         break;
     case CloudConflictResolution::abort:
+        m_conflictAbortedUnasked = !isUserInvoked;
         ResolveConflictWithAbort();
         break;
     }

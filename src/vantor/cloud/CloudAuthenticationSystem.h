@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Errors.h"
 #include "base/Event.h"
 #include "runtime/routines/Routine.h"
 #include "vantor/cloud/ICloudConflictResolver.h"
@@ -66,6 +67,13 @@ BOOST_DESCRIBE_STRUCT(AuthenticationGroupData, (),
                       (name, allowAccountCreation, loginSilentlyOnStartup, loginSilentlyOnRetry, forceLinkToAccount,
                        authenticators))
 
+/// A link that was left undone: the identity belongs to another account and the conflict ended without the player's
+/// choice.
+struct CloudLinkError : Base::Error
+{
+    using Error::Error;
+};
+
 /// Logs the player into the back end while the framework's systems load: it initializes the authenticators of its
 /// groups, authenticates those the platform supports and tries them in list order until one lands on an acceptable
 /// account (the stored cloud user id, when there is one). The account becomes the cloud user id, and the system
@@ -125,7 +133,9 @@ public:
     virtual void
     GetPlayFabUserAccountInfo(std::function<void(const std::optional<Services::UserAccountInfo>&)> callback);
     /// Links the authenticator to the current account, or moves to the account that holds its identity and has the
-    /// conflict resolved. A routine for the caller to start.
+    /// conflict resolved. A routine for the caller to start. A conflict aborted without the player's choice (the other
+    /// account's save could not be downloaded, or nothing could decide) ends it with `CloudLinkError`, once the
+    /// client is back on its own account's way with the locks released.
     virtual Runtime::Routine LinkOrLoginToAuthenticator(std::shared_ptr<PlayFabAuthenticator> authenticator);
     virtual Runtime::Routine UnlinkAuthenticator(std::shared_ptr<PlayFabAuthenticator> authenticator,
                                                  PlayFabAuthenticatorCallback callback);
@@ -178,6 +188,7 @@ private:
     void StopStopwatch();
 
     std::unordered_set<HashedString, HashedString::Hasher> m_newlyCreatedAccounts;
+    bool m_conflictAbortedUnasked = false;
     bool m_isBanned = false;
     bool m_hasLoginFailure = false;
     bool m_didLoseFocusDuringStartUp = false;

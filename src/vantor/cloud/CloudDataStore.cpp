@@ -2,6 +2,8 @@
 
 #include "base/Errors.h"
 #include "runtime/io/Log.h"
+#include "services/playfab/PlayFabSettings.h"
+#include "vantor/save/DefaultDataResolver.h"
 
 namespace Vantor
 {
@@ -9,6 +11,87 @@ namespace Vantor
 std::string CloudDataStore::StoreName() const
 {
     return Base::ClassName(typeid(*this));
+}
+
+std::optional<std::string> CloudDataStore::CurrentAccount()
+{
+    return Services::PlayFabSettings::staticPlayer.PlayFabId();
+}
+
+bool CloudDataStore::hasReadCloudCopy() const
+{
+    return m_hasRead && m_readAccount == CurrentAccount();
+}
+
+bool CloudDataStore::StoreData(const std::shared_ptr<PersistentData>& persistentData)
+{
+    return StoreDataAndSettle(persistentData, {}) != StoreAnswer::failed;
+}
+
+IPersistentDataStore::StoreAnswer
+CloudDataStore::StoreDataAndSettle(const std::shared_ptr<PersistentData>& persistentData,
+                                   std::function<void(bool stored)> settled)
+{
+    if (hasReadCloudCopy())
+    {
+        if (m_cloudCopyWins)
+            return StoreAnswer::heldBack;
+        return SendData(persistentData, std::move(settled));
+    }
+    // The cloud copy of this account has not been read in this run: an upload now could replace progress that this
+    // run never saw. The save waits for a download; a later save takes its place and answers for it too.
+    m_heldSave = persistentData;
+    m_heldSettled.push_back(std::move(settled));
+    if (!m_downloadingForHeld)
+    {
+        m_downloadingForHeld = true;
+        auto self = std::static_pointer_cast<CloudDataStore>(shared_from_this());
+        DownloadData([self](bool successful) { self->OnHeldSaveDownloaded(successful); });
+    }
+    return StoreAnswer::sent;
+}
+
+void CloudDataStore::OnHeldSaveDownloaded(bool successful)
+{
+    m_downloadingForHeld = false;
+    if (!m_heldSave)
+        return;
+    if (!successful || !hasReadCloudCopy())
+    {
+        Runtime::Log::Warning("[" + StoreName() +
+                              "] The save stays off the back end: the cloud copy has not been read in this run");
+        SettleHeld(false);
+        return;
+    }
+    // A copy that lacks a split never wins over a whole save.
+    if (storedData && !m_partial)
+    {
+        const auto choose = resolver ? resolver : std::make_shared<DefaultDataResolver>();
+        if (choose->PickDataToLoad(m_heldSave, storedData) == storedData)
+        {
+            m_cloudCopyWins = true;
+            Runtime::Log::Error("[" + StoreName() +
+                                "] The cloud copy would be loaded over this run's save, so this run's saves stay off "
+                                "the back end; the next start chooses between the two");
+            SettleHeld(false);
+            return;
+        }
+    }
+    const auto save = std::exchange(m_heldSave, nullptr);
+    auto waiting = std::exchange(m_heldSettled, {});
+    SendData(save, [waiting = std::move(waiting)](bool stored) {
+        for (const auto& each : waiting)
+            if (each)
+                each(stored);
+    });
+}
+
+void CloudDataStore::SettleHeld(bool stored)
+{
+    m_heldSave.reset();
+    for (const auto& each : std::exchange(m_heldSettled, {}))
+        if (each)
+            each(stored);
 }
 
 void CloudDataStore::HandlePlayFabError(const Services::PlayFabError& error, const CloudDataCallback& callback)
@@ -30,9 +113,18 @@ std::optional<std::string> CloudDataStore::GetEncodedData()
 }
 
 void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
-                                           const CloudDataCallback& callback)
+                                           const CloudDataCallback& callback, const std::optional<std::string>& account)
 {
+    m_partial = false;
     storedData = RecombineIntoPersistentData(entries);
+    // A reply for an account that the client has left since reads nothing of the one it is on.
+    if (account == CurrentAccount())
+    {
+        if (m_readAccount != account)
+            m_cloudCopyWins = false;
+        m_readAccount = account;
+        m_hasRead = true;
+    }
     Runtime::Log::Info("[" + StoreName() + "] Successfully downloaded cloud data");
     if (callback)
         callback(true);
@@ -41,16 +133,31 @@ void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::stri
 std::shared_ptr<PersistentData>
 CloudDataStore::RecombineIntoPersistentData(const std::vector<std::pair<std::string, std::string>>& saveSplitSources)
 {
-    std::shared_ptr<PersistentData> result;
+    const auto main = MainEntryKey();
+    std::vector<std::shared_ptr<PersistentData>> read;
     for (const auto& [key, text] : saveSplitSources)
     {
-        const auto data = UnpackageAndDeserialize(text);
-        if (!data)
+        auto data = UnpackageAndDeserialize(text);
+        if (data)
+        {
+            read.push_back(std::move(data));
+            continue;
+        }
+        if (key == main)
         {
             Runtime::Log::Error("[" + StoreName() + "] The cloud entry \"" + key +
                                 "\" cannot be read, so there is no usable cloud copy");
+            m_partial = false;
             return nullptr;
         }
+        Runtime::Log::Error("[" + StoreName() + "] The cloud entry \"" + key +
+                            "\" cannot be read; the cloud copy lacks its keys and stands in only where there is no "
+                            "local save");
+        m_partial = true;
+    }
+    std::shared_ptr<PersistentData> result;
+    for (const auto& data : read)
+    {
         if (!result)
             result = std::make_shared<PersistentData>();
         RecombinePersistentData(*result, *data);

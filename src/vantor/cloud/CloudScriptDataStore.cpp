@@ -8,7 +8,8 @@
 namespace Vantor
 {
 
-bool CloudScriptDataStore::StoreData(const std::shared_ptr<PersistentData>& persistentData)
+IPersistentDataStore::StoreAnswer CloudScriptDataStore::SendData(const std::shared_ptr<PersistentData>& persistentData,
+                                                                 std::function<void(bool stored)> settled)
 {
     storedData = persistentData;
     std::string package;
@@ -19,28 +20,32 @@ bool CloudScriptDataStore::StoreData(const std::shared_ptr<PersistentData>& pers
     catch (const std::exception& error)
     {
         Runtime::Log::Error("[CloudScriptDataStore] The save could not be packaged: " + std::string(error.what()));
-        return false;
+        return StoreAnswer::failed;
     }
     Services::ExecuteCloudScriptRequest request;
     request.FunctionName = cloudScriptMethod;
     request.FunctionParameter = boost::json::object{{"Data", package}};
     Services::PlayFabClientAPI::ExecuteCloudScript(
         request,
-        [](const Services::ExecuteCloudScriptResult& result) {
+        [settled](const Services::ExecuteCloudScriptResult& result) {
             // The call succeeds even when the script failed: its error is in the result.
             if (result.Error)
                 Runtime::Log::Error("[CloudScriptDataStore] Failed to upload cloud data with error\n" +
                                     result.Error->Error.value_or("") + ": " + result.Error->Message.value_or(""));
             else
                 Runtime::Log::Info("[CloudScriptDataStore] Successfully uploaded cloud data");
+            if (settled)
+                settled(!result.Error);
         },
-        [](const Services::PlayFabError& error) {
+        [settled](const Services::PlayFabError& error) {
             Runtime::Log::Error("[CloudScriptDataStore] Failed to upload cloud data with error\n" +
                                 error.GenerateErrorReport());
+            if (settled)
+                settled(false);
         });
     if (limiter)
         limiter->OnDataStored(*persistentData);
-    return true;
+    return StoreAnswer::sent;
 }
 
 void CloudScriptDataStore::DownloadData(CloudDataCallback callback)
@@ -50,8 +55,8 @@ void CloudScriptDataStore::DownloadData(CloudDataCallback callback)
     request.Keys = std::vector<std::string>{readonlyDataKey};
     Services::PlayFabClientAPI::GetUserReadOnlyData(
         request,
-        [self, callback](const Services::GetUserDataResult& result) {
-            self->OnCloudDataDownloaded(EntriesWithValues(result), callback);
+        [self, callback, account = CurrentAccount()](const Services::GetUserDataResult& result) {
+            self->OnCloudDataDownloaded(EntriesWithValues(result), callback, account);
         },
         [self, callback](const Services::PlayFabError& error) { self->HandlePlayFabError(error, callback); });
 }

@@ -15,10 +15,14 @@ public:
     std::string cloudScriptMethod = "SaveCloudData";
     std::string readonlyDataKey = "save_data";
 
-    /// Keeps the save as the store's copy and sends it; answers true once sent. The limiter hears of it at sending
-    /// time.
-    bool StoreData(const std::shared_ptr<PersistentData>& persistentData) override;
     void DownloadData(CloudDataCallback callback) override;
+
+protected:
+    /// Keeps the save as the store's copy and sends it; the limiter hears of it at sending time. The back end took
+    /// it when the script ran without an error.
+    StoreAnswer SendData(const std::shared_ptr<PersistentData>& persistentData,
+                         std::function<void(bool stored)> settled) override;
+    std::string MainEntryKey() const override { return readonlyDataKey; }
 };
 
 } // namespace Vantor

@@ -37,9 +37,12 @@ void DefaultCloudConflictResolver::ResolveCloudConflict(CloudConflictResolutionC
         return;
     }
     std::weak_ptr<Base::Object> weak = shared_from_this();
-    refresher->RefreshCloudDataStore([weak, this](bool isSuccessful) {
+    refresher->RefreshCloudDataStore([weak, this, pending = cloudConflictResolutionCallback](bool isSuccessful) {
         if (const auto self = weak.lock(); self && IsAlive())
             OnRefreshedCloudDataStore(isSuccessful);
+        else if (pending)
+            // Nobody is left to decide: back to the player's own account, with nothing written anywhere.
+            pending(CloudConflictResolution::abort, false);
     });
 }
 
@@ -47,7 +50,14 @@ void DefaultCloudConflictResolver::OnRefreshedCloudDataStore(bool isSuccessful)
 {
     const auto local = GetPersistentLocalData();
     const auto cloud = GetPersistentCloudData();
-    if (!isSuccessful || IsPersistentDataEmpty(cloud))
+    if (!isSuccessful)
+    {
+        // Unseen, the other account's save would be overwritten by this one: the link is left undone.
+        Runtime::Log::Error(ClassTag() + " The other account's save could not be downloaded, so the conflict is "
+                                         "aborted and the client stays on its own account");
+        ResolveConflictWithResolution(CloudConflictResolution::abort, false);
+    }
+    else if (IsPersistentDataEmpty(cloud))
     {
         Runtime::Log::Info(ClassTag() + " Silently choosing to use the local save because the remote save is empty (or "
                                         "couldn't be downloaded)");

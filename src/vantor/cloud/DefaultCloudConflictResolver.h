@@ -13,9 +13,10 @@ namespace Vantor
 {
 
 /// The conflict resolver of a scene that offers linking: it downloads the other account's cloud save and decides on
-/// its own when one of the two saves is empty (or the cloud one could not be had); otherwise a subclass asks the
-/// player and reports the pick through `ResolveConflictWithResolution`, once. It attaches itself to the scene's
-/// cloud login before its first frame.
+/// its own when one of the two saves is empty; otherwise a subclass asks the player and reports the pick through
+/// `ResolveConflictWithResolution`, once. When that save cannot be downloaded, or the resolver is gone before it
+/// came, the conflict is aborted unasked, so that save is never overwritten unseen. It attaches itself to the
+/// scene's cloud login before its first frame.
 class DefaultCloudConflictResolver : public BaseBehaviour, public ICloudConflictResolver
 {
 public:

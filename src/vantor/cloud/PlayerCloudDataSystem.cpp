@@ -151,6 +151,7 @@ void PlayerCloudDataSystem::AttachToSaveSystem()
     store->encryptor.reset();
     store->compressData = SaveSystem::instance()->shouldCompressSaveData;
     store->limiter = CreateDataStoreLimiter();
+    store->resolver = SaveSystem::instance()->dataResolver;
     SetCloudDataStore(store);
     const auto weak = Weak();
     RefreshCloudDataStore([weak](bool) {

@@ -4,7 +4,6 @@
 #include "base/Json.h"
 #include "runtime/io/Log.h"
 #include "services/playfab/PlayFabClientAPI.h"
-#include "services/playfab/PlayFabSettings.h"
 
 #include <unordered_set>
 
@@ -32,24 +31,25 @@ bool SimpleKeySplitter::TrySplit(PersistentData& persistentData, std::string& sp
     return true;
 }
 
-bool PlayerDataDataStore::StoreData(const std::shared_ptr<PersistentData>& persistentData)
+IPersistentDataStore::StoreAnswer PlayerDataDataStore::SendData(const std::shared_ptr<PersistentData>& persistentData,
+                                                                std::function<void(bool stored)> settled)
 {
     storedData = persistentData;
     auto self = std::static_pointer_cast<PlayerDataDataStore>(shared_from_this());
     // The answer comes later: a login meanwhile may have moved the client to another account, whose save this is not.
-    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the account as it is now, not as it will be.
-    const auto account = Services::PlayFabSettings::staticPlayer.PlayFabId();
-    CheckIfCanUploadData([self, persistentData, account](bool canUpload) {
-        if (!canUpload)
-            return;
-        if (Services::PlayFabSettings::staticPlayer.PlayFabId() != account)
+    const auto account = CurrentAccount();
+    CheckIfCanUploadData([self, persistentData, account, settled](bool canUpload) {
+        if (canUpload && CurrentAccount() != account)
         {
             Runtime::Log::Error("[PlayerDataDataStore] The save was made for another account and is not uploaded");
-            return;
+            canUpload = false;
         }
-        self->UploadData(persistentData);
+        if (canUpload)
+            self->UploadData(persistentData, settled);
+        else if (settled)
+            settled(false);
     });
-    return true;
+    return StoreAnswer::sent;
 }
 
 void PlayerDataDataStore::CheckIfCanUploadData(CloudDataCallback callback)
@@ -99,7 +99,8 @@ void PlayerDataDataStore::OnCanCheckCloudSave(const OnCanCheckCloudSaveResult& r
     callback(result.result);
 }
 
-void PlayerDataDataStore::UploadData(const std::shared_ptr<PersistentData>& persistentData)
+void PlayerDataDataStore::UploadData(const std::shared_ptr<PersistentData>& persistentData,
+                                     std::function<void(bool stored)> settled)
 {
     Services::UpdateUserDataRequest request;
     try
@@ -110,16 +111,22 @@ void PlayerDataDataStore::UploadData(const std::shared_ptr<PersistentData>& pers
     catch (const std::exception& error)
     {
         Runtime::Log::Error("[PlayerDataDataStore] The upload was abandoned: " + std::string(error.what()));
+        if (settled)
+            settled(false);
         return;
     }
     Services::PlayFabClientAPI::UpdateUserData(
         request,
-        [](const Services::UpdateUserDataResult&) {
+        [settled](const Services::UpdateUserDataResult&) {
             Runtime::Log::Info("[PlayerDataDataStore] Successfully uploaded cloud data");
+            if (settled)
+                settled(true);
         },
-        [](const Services::PlayFabError& error) {
+        [settled](const Services::PlayFabError& error) {
             Runtime::Log::Error("[PlayerDataDataStore] Failed to upload cloud data with error:\n" +
                                 error.GenerateErrorReport());
+            if (settled)
+                settled(false);
         });
     if (limiter)
         limiter->OnDataStored(*persistentData);
@@ -173,8 +180,8 @@ void PlayerDataDataStore::DownloadData(CloudDataCallback callback)
     request.Keys = GetKeysToDownload();
     Services::PlayFabClientAPI::GetUserData(
         request,
-        [self, callback](const Services::GetUserDataResult& result) {
-            self->OnCloudDataDownloaded(EntriesWithValues(result), callback);
+        [self, callback, account = CurrentAccount()](const Services::GetUserDataResult& result) {
+            self->OnCloudDataDownloaded(EntriesWithValues(result), callback, account);
         },
         [self, callback](const Services::PlayFabError& error) { self->HandlePlayFabError(error, callback); });
 }

@@ -61,8 +61,6 @@ public:
     std::optional<std::string> validateCloudScript = std::string("CanSaveCloudData");
     std::vector<std::shared_ptr<ICloudSaveSplitter>> saveSplitters;
 
-    /// Keeps the save as the store's copy, asks, and uploads when allowed; answers true at once.
-    bool StoreData(const std::shared_ptr<PersistentData>& persistentData) override;
     void DownloadData(CloudDataCallback callback) override;
 
     /// Player-data key to package, in the order of the splits and then the default entry. Raises `ArgumentError`
@@ -76,7 +74,13 @@ public:
     static OnCanCheckCloudSaveResult DeserializeCheckCloudSaveResult(const Services::ExecuteCloudScriptResult& result);
 
 protected:
-    virtual void UploadData(const std::shared_ptr<PersistentData>& persistentData);
+    /// Keeps the save as the store's copy, asks, and uploads when allowed. The back end took it when the upload
+    /// succeeded.
+    StoreAnswer SendData(const std::shared_ptr<PersistentData>& persistentData,
+                         std::function<void(bool stored)> settled) override;
+    std::string MainEntryKey() const override { return defaultSaveKey; }
+    virtual void UploadData(const std::shared_ptr<PersistentData>& persistentData,
+                            std::function<void(bool stored)> settled);
     virtual void CheckIfCanUploadData(CloudDataCallback callback);
     virtual void OnCanCheckCloudSave(const OnCanCheckCloudSaveResult& result, const CloudDataCallback& callback);
 };

@@ -3,6 +3,7 @@
 #include "vantor/messaging/HashedString.h"
 #include "vantor/save/PersistentData.h"
 
+#include <functional>
 #include <memory>
 
 namespace Vantor
@@ -16,11 +17,34 @@ public:
 
     /// Whether this store writes a save made for `reason` now.
     virtual bool ShouldStoreData(const HashedString& reason, const PersistentData& persistentData) = 0;
+    /// What became of a save handed to a store.
+    enum class StoreAnswer
+    {
+        /// Written.
+        stored,
+        /// Handed on to a back end, whose answer comes later.
+        sent,
+        /// Not written, on purpose.
+        heldBack,
+        /// The write failed (logged).
+        failed,
+    };
+
     /// Writes the save; false when the write failed (the failure is logged). A store that hands the save on to a
     /// back end answers true once it has sent it.
     virtual bool StoreData(const std::shared_ptr<PersistentData>& persistentData) = 0;
+    /// Writes the save and says what became of it. A store that answers `sent` calls `settled` once, later, with
+    /// whether the back end took the save; the other answers never call it.
+    virtual StoreAnswer StoreDataAndSettle(const std::shared_ptr<PersistentData>& persistentData,
+                                           std::function<void(bool stored)> /*settled*/)
+    {
+        return StoreData(persistentData) ? StoreAnswer::stored : StoreAnswer::failed;
+    }
     /// The stored copy, or none when there is none or it cannot be read.
     virtual std::shared_ptr<PersistentData> GetStoredData() = 0;
+    /// Whether the stored copy lacks part of the save (a piece of it could not be read): such a copy stands in only
+    /// where there is no other.
+    virtual bool isStoredDataPartial() const { return false; }
     virtual void ClearStoredData() = 0;
 };
 

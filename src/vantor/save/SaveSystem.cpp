@@ -178,27 +178,61 @@ bool SaveSystem::Save(const HashedString& reason)
         return false;
     }
 
-    const StoreOutcome outcomes[] = {StoreDataIfCan(localDataStore, reason, data),
-                                     StoreDataIfCan(cloudDataStore, reason, data)};
+    // A store that sends the save on answers later, perhaps before its call here returns (a call made while the game
+    // ends is answered at once).
+    struct Pending
+    {
+        std::shared_ptr<PersistentData> data;
+        int sent = 0;
+        int settled = 0;
+        bool taken = false;
+        bool counted = false;
+        bool done = false;
+
+        void Decide()
+        {
+            if (done || !counted || (!taken && settled < sent))
+                return;
+            done = true;
+            if (taken)
+            {
+                DispatchData(MESSAGE_GAME_SAVED, data);
+                return;
+            }
+            Runtime::Log::Error("[SaveSystem] Save number " + std::to_string(data->saveNumber()) +
+                                " was stored nowhere");
+            DispatchData(MESSAGE_GAME_STORED_NOWHERE, data);
+        }
+    };
+    const auto pending = std::make_shared<Pending>();
+    pending->data = data;
+    const auto settle = [pending](bool stored) {
+        ++pending->settled;
+        pending->taken = pending->taken || stored;
+        pending->Decide();
+    };
+    const StoreOutcome outcomes[] = {StoreDataIfCan(localDataStore, reason, data, settle),
+                                     StoreDataIfCan(cloudDataStore, reason, data, settle)};
     bool tried = false;
     bool stored = false;
     for (const auto outcome : outcomes)
     {
-        tried = tried || outcome == StoreOutcome::stored || outcome == StoreOutcome::failed;
+        tried = tried || outcome == StoreOutcome::stored || outcome == StoreOutcome::failed ||
+                outcome == StoreOutcome::sent;
         stored = stored || outcome == StoreOutcome::stored;
+        pending->sent += outcome == StoreOutcome::sent ? 1 : 0;
     }
-    if (tried && !stored)
-    {
-        Runtime::Log::Error("[SaveSystem] The save failed in every store that tried to write it");
-        return false;
-    }
-    DispatchData(MESSAGE_GAME_SAVED, data);
-    return true;
+    // Held back everywhere, or taken by a store: announced now. Only sent on: announced once the back end answers.
+    pending->taken = pending->taken || stored || !tried;
+    pending->counted = true;
+    pending->Decide();
+    return pending->taken || (pending->sent > 0 && !pending->done);
 }
 
 SaveSystem::StoreOutcome SaveSystem::StoreDataIfCan(const std::shared_ptr<IPersistentDataStore>& dataStore,
                                                     const HashedString& reason,
-                                                    const std::shared_ptr<PersistentData>& data)
+                                                    const std::shared_ptr<PersistentData>& data,
+                                                    std::function<void(bool stored)> settled)
 {
     if (!dataStore)
         return StoreOutcome::noStore;
@@ -208,7 +242,18 @@ SaveSystem::StoreOutcome SaveSystem::StoreDataIfCan(const std::shared_ptr<IPersi
                            "\"");
         return StoreOutcome::heldBack;
     }
-    return dataStore->StoreData(data) ? StoreOutcome::stored : StoreOutcome::failed;
+    switch (dataStore->StoreDataAndSettle(data, std::move(settled)))
+    {
+    case IPersistentDataStore::StoreAnswer::stored:
+        return StoreOutcome::stored;
+    case IPersistentDataStore::StoreAnswer::sent:
+        return StoreOutcome::sent;
+    case IPersistentDataStore::StoreAnswer::heldBack:
+        return StoreOutcome::heldBack;
+    case IPersistentDataStore::StoreAnswer::failed:
+        break;
+    }
+    return StoreOutcome::failed;
 }
 
 std::shared_ptr<PersistentData> SaveSystem::AggregatePersistentDataFromSources()
@@ -346,6 +391,13 @@ std::shared_ptr<PersistentData> SaveSystem::GetPersistentDataToUse()
     m_chosenCloud = cloudDataStore ? cloudDataStore->GetStoredData() : nullptr;
     auto local = m_chosenLocal;
     auto cloud = m_chosenCloud;
+    // A cloud copy that lacks a piece stands in only for a missing local save; it never wins over one.
+    if (cloud && cloudDataStore->isStoredDataPartial() && HoldsEntries(local))
+    {
+        Runtime::Log::Info("[SaveSystem] The cloud copy lacks a part that could not be read, so the local save is "
+                           "used");
+        cloud = nullptr;
+    }
 
     if (const auto profile = supportProfile(); profile && !saveBehaviourSupportProperty.empty())
     {

@@ -10,6 +10,7 @@
 
 #include <boost/describe/class.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     static inline const HashedString SAVE_REASON_ON_DESTROY{"onDestroy"};
     static inline const HashedString MESSAGE_GAME_SAVED{"saveDataSaved"};
     static inline const HashedString MESSAGE_GAME_LOADED{"saveDataLoaded"};
+    /// {"data": the save}: no store took a save that was sent on to a back end, once the back end has refused it.
+    static inline const HashedString MESSAGE_GAME_STORED_NOWHERE{"saveDataStoredNowhere"};
     static inline const HashedString PARAM_DATA{"data"};
     static constexpr std::string_view NOTABLE_ERROR_TYPE = "failedToLoadSave";
     static inline const HashedString LOADING_SAVE_HOLDER{"Loading Save"};
@@ -47,6 +50,8 @@ public:
         noStore,
         heldBack,
         stored,
+        /// On its way to a back end, which answers later.
+        sent,
         failed,
     };
 
@@ -90,8 +95,10 @@ public:
     /// Appends the source; a source listed already is listed again.
     void RegisterDataSource(std::shared_ptr<IPersistentDataSource> dataSource);
 
-    /// True when at least one store took the save or every store held it back; false when it was skipped (not ready,
-    /// locked, the start-up load still owed) or every store that tried it failed.
+    /// True when at least one store took the save or sent it on, or every store held it back; false when it was
+    /// skipped (not ready, locked, the start-up load still owed) or every store that tried it failed. A save that a
+    /// store only sent on is announced as saved once the back end took it; when it did not and no other store took
+    /// the save, the error "[SaveSystem] Save number N was stored nowhere" and "saveDataStoredNowhere" follow.
     virtual bool Save(const HashedString& reason);
     [[deprecated("Use Save(reason : string) instead")]] virtual bool Save() { return Save(HashedString()); }
     virtual void Load();
@@ -106,8 +113,10 @@ protected:
     void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
 
+    /// `settled` hears, for a store that answers `sent`, whether the back end took the save.
     virtual StoreOutcome StoreDataIfCan(const std::shared_ptr<IPersistentDataStore>& dataStore,
-                                        const HashedString& reason, const std::shared_ptr<PersistentData>& data);
+                                        const HashedString& reason, const std::shared_ptr<PersistentData>& data,
+                                        std::function<void(bool stored)> settled);
     /// None when the system is not ready.
     virtual std::shared_ptr<PersistentData> AggregatePersistentDataFromSources();
     virtual std::shared_ptr<PersistentData> CreateNewSaveData();
@@ -121,7 +130,7 @@ protected:
 private:
     void MakeLocalStore();
     void StoreLoadSnapshot();
-    void DispatchData(const HashedString& message, const std::shared_ptr<PersistentData>& data);
+    static void DispatchData(const HashedString& message, const std::shared_ptr<PersistentData>& data);
 
     std::int32_t m_saveFormat = 0;
     bool m_loadOwed = false;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,13 @@ public:
                                                                     const ActionFactory& make) = 0;
     /// True when the action was in the profile.
     virtual bool ConsumeAction(const ISupportAction& action) = 0;
+    /// What tells the action apart from every other one that the profile may carry: a digest of its text as the
+    /// profile came and of its place there. None when the action is not (or no longer) in the profile.
+    virtual std::optional<std::string> ActionDigest(const ISupportAction& /*action*/) const { return std::nullopt; }
+    /// The digests of every action that the profile holds, read or not.
+    virtual std::vector<std::string> ActionDigests() const { return {}; }
+    /// The profile has been stored as it is now written: the digests follow that text from now on.
+    virtual void RebaseOnWrittenForm() {}
 
     /// The property as a T, or `fallback` when absent or when it does not convert (logged).
     template <class T>

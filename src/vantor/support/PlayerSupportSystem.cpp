@@ -4,8 +4,10 @@
 #include "services/playfab/PlayFabSettings.h"
 #include "vantor/core/BaseBehaviour.h"
 #include "vantor/save/SaveSupportLink.h"
+#include "vantor/save/SaveSystem.h"
 #include "vantor/systems/LoadableSystemTypes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Vantor
@@ -22,6 +24,24 @@ std::optional<std::string> CurrentAccount()
 }
 
 } // namespace
+
+/// The remembered actions, as the save carries them.
+class PlayerSupportSystem::ConsumedActionsSource : public Base::Object, public IPersistentDataSource
+{
+public:
+    ConsumedActions actions;
+    /// Called once the save's copy is in.
+    std::function<void()> loaded;
+
+    void SaveData(PersistentData& persistentData) override { persistentData.SaveObject(CONSUMED_ACTIONS_KEY, actions); }
+    PersistentLoadResolution LoadData(PersistentData& persistentData) override
+    {
+        actions = persistentData.LoadObject<ConsumedActions>(CONSUMED_ACTIONS_KEY, {});
+        if (loaded)
+            loaded();
+        return PersistentLoadResolution::successful;
+    }
+};
 
 void PlayerSupportSystem::RegisterType()
 {
@@ -43,6 +63,13 @@ void PlayerSupportSystem::InitializeSystem()
     };
     Messenger::RegisterObserver(MESSAGE_GAME_SAVED, *this, [this] { OnGameSaved(); });
     std::weak_ptr<Base::Object> weak = shared_from_this();
+    m_consumed = std::make_shared<ConsumedActionsSource>();
+    m_consumed->loaded = [weak, this] {
+        if (const auto self = weak.lock(); self && self->IsAlive() && m_supportProfile)
+            ForgetActionsNotIn(*m_supportProfile);
+    };
+    if (const auto save = SaveSystem::instance(); save && SaveSystem::exists())
+        save->RegisterDataSource(m_consumed);
     provider->GetSupportProfile([weak, this](std::shared_ptr<IPlayerSupportProfile> profile) {
         if (const auto self = weak.lock(); self && self->IsAlive())
             OnSupportProfileDownloaded(std::move(profile));
@@ -124,7 +151,12 @@ void PlayerSupportSystem::OnSupportProfileUploaded(bool successful, const std::s
     // A change made while the upload was under way is not on the back end yet: the profile stays dirty for the
     // next save.
     if (sent == m_supportProfile && sent->revision() == sentRevision)
+    {
         sent->ClearDirty();
+        // The back end now holds the profile as it was written, which the next start reads.
+        sent->RebaseOnWrittenForm();
+        ForgetActionsNotIn(*sent);
+    }
     Runtime::Log::Info("[PlayerSupportSystem] Successfully uploaded the player's support profile");
 }
 
@@ -132,6 +164,39 @@ void PlayerSupportSystem::OnGameSaved()
 {
     if (uploadSupportProfileOnSave)
         UploadSupportProfileIfDirty(nullptr);
+}
+
+bool PlayerSupportSystem::WasCarriedOut(const ISupportAction& action) const
+{
+    if (!m_consumed || !m_supportProfile)
+        return false;
+    const auto digest = m_supportProfile->ActionDigest(action);
+    const auto found = m_consumed->actions.find(m_profileAccount.value_or(""));
+    return digest && found != m_consumed->actions.end() &&
+           std::find(found->second.begin(), found->second.end(), *digest) != found->second.end();
+}
+
+void PlayerSupportSystem::RememberCarriedOut(const std::string& digest)
+{
+    if (!m_consumed)
+        return;
+    auto& digests = m_consumed->actions[m_profileAccount.value_or("")];
+    if (std::find(digests.begin(), digests.end(), digest) == digests.end())
+        digests.push_back(digest);
+}
+
+void PlayerSupportSystem::ForgetActionsNotIn(const IPlayerSupportProfile& profile)
+{
+    if (!m_consumed)
+        return;
+    const auto found = m_consumed->actions.find(m_profileAccount.value_or(""));
+    if (found == m_consumed->actions.end())
+        return;
+    const auto held = profile.ActionDigests();
+    std::erase_if(found->second,
+                  [&](const std::string& digest) { return std::find(held.begin(), held.end(), digest) == held.end(); });
+    if (found->second.empty())
+        m_consumed->actions.erase(found);
 }
 
 } // namespace Vantor

@@ -7,6 +7,7 @@
 #include <boost/describe/class.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,10 +32,18 @@ public:
 /// Downloads the player's support profile through its provider at start, offers it to the save system and the
 /// givers, and uploads it after a save while something in it was consumed. The profile is written back only to the
 /// account it came from, one upload at a time, and an upload clears the dirty flag only when nothing changed after it
-/// was sent. Main thread only.
+/// was sent.
+///
+/// The save remembers, per account, the actions that were carried out (by `IPlayerSupportProfile::ActionDigest`):
+/// when the upload of the shortened profile failed, or the game ended before it, the old profile comes back at the
+/// next start, and its remembered actions are consumed again without being carried out. An action is forgotten once
+/// a profile of its account, downloaded or uploaded, no longer holds it. Main thread only.
 class PlayerSupportSystem : public BehaviourSystemWithExplicitDependencies<PlayerSupportSystem>, public IMessageObserver
 {
 public:
+    /// The save's key of the remembered actions: account id -> digests.
+    static inline const HashedString CONSUMED_ACTIONS_KEY{"supportConsumedActions"};
+
     static void RegisterType();
 
     bool uploadSupportProfileOnSave = true;
@@ -54,6 +63,13 @@ public:
     /// that follows that one.
     virtual void UploadSupportProfileIfDirty(std::function<void(bool)> callback);
 
+    /// Whether this account carried the action out on an earlier run, whose shortened profile never reached the
+    /// back end.
+    bool WasCarriedOut(const ISupportAction& action) const;
+    /// Remembers an action that a giver has just carried out; `digest` is the profile's digest of it, taken before
+    /// it was consumed.
+    void RememberCarriedOut(const std::string& digest);
+
 protected:
     virtual void OnSupportProfileDownloaded(std::shared_ptr<IPlayerSupportProfile> profile);
     virtual void OnSupportProfileUploaded(bool successful, const std::shared_ptr<IPlayerSupportProfile>& sent,
@@ -61,7 +77,15 @@ protected:
     virtual void OnGameSaved();
 
 private:
+    class ConsumedActionsSource;
+    using ConsumedActions = std::map<std::string, std::vector<std::string>>;
+
+    /// Forgets the remembered actions of the profile's account that `profile` does not hold.
+    void ForgetActionsNotIn(const IPlayerSupportProfile& profile);
+
     std::weak_ptr<IPlayerSupportProfileProvider> m_profileProvider;
+    /// Held by the save system too, which saves it after this system is gone.
+    std::shared_ptr<ConsumedActionsSource> m_consumed;
     std::shared_ptr<IPlayerSupportProfile> m_supportProfile;
     /// The account that the profile was downloaded from.
     std::optional<std::string> m_profileAccount;

@@ -60,10 +60,19 @@ void SupportGiverBase::RunActions()
     const auto profile = CurrentProfile();
     if (!profile)
         return;
+    const auto system = PlayerSupportSystem::instance();
     for (const auto& action : GetActions(*profile))
     {
         if (!IsAlive())
             return;
+        // Carried out on an earlier run whose shortened profile never reached the back end: consumed, not repeated.
+        if (system && system->WasCarriedOut(*action))
+        {
+            Runtime::Log::Info(GiverName(*this) + "An action was carried out on an earlier run and is not repeated");
+            profile->ConsumeAction(*action);
+            continue;
+        }
+        const auto digest = profile->ActionDigest(*action);
         try
         {
             RunAction(*profile, action);
@@ -72,6 +81,9 @@ void SupportGiverBase::RunActions()
         {
             Runtime::Log::Error(GiverName(*this) + "An action failed and stays for the next start: " + error.what());
         }
+        // Remembered, in the save, once it has left the profile.
+        if (system && digest && !profile->ActionDigest(*action))
+            system->RememberCarriedOut(*digest);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "vantor/support/SupportProfile.h"
 
+#include "base/Digest.h"
 #include "base/Errors.h"
 #include "runtime/io/Log.h"
 
 #include <charconv>
+#include <sstream>
 
 namespace Vantor
 {
@@ -28,7 +30,7 @@ SupportProfile::SupportProfile(const pugi::xml_node& root)
         }
         else if (XmlSerializer::NameEquals(child, TAG_ACTIONS))
             for (const auto& action : child.children())
-                m_actions.emplace_back(action);
+                m_actions.push_back({action, action, m_actions.size()});
     }
 }
 
@@ -120,8 +122,9 @@ std::vector<std::shared_ptr<ISupportAction>> SupportProfile::GetActions(std::str
                                                                         const ActionFactory& make)
 {
     std::vector<std::shared_ptr<ISupportAction>> actions;
-    for (auto& entry : m_actions)
+    for (auto& listed : m_actions)
     {
+        auto& entry = listed.entry;
         if (const auto* action = std::get_if<std::shared_ptr<ISupportAction>>(&entry))
         {
             if (*action && isOfType(**action))
@@ -149,8 +152,8 @@ std::vector<std::shared_ptr<ISupportAction>> SupportProfile::GetActions(std::str
 
 bool SupportProfile::ConsumeAction(const ISupportAction& action)
 {
-    const auto found = std::find_if(m_actions.begin(), m_actions.end(), [&](const Entry& entry) {
-        const auto* made = std::get_if<std::shared_ptr<ISupportAction>>(&entry);
+    const auto found = std::find_if(m_actions.begin(), m_actions.end(), [&](const Listed& listed) {
+        const auto* made = std::get_if<std::shared_ptr<ISupportAction>>(&listed.entry);
         return made && made->get() == &action;
     });
     if (found == m_actions.end())
@@ -158,6 +161,46 @@ bool SupportProfile::ConsumeAction(const ISupportAction& action)
     m_actions.erase(found);
     SetDirty();
     return true;
+}
+
+std::string SupportProfile::Digest(const Listed& listed)
+{
+    std::ostringstream text;
+    text << listed.place << '\n';
+    listed.source.print(text, "", pugi::format_raw);
+    return Base::Md5Hex(text.str());
+}
+
+std::optional<std::string> SupportProfile::ActionDigest(const ISupportAction& action) const
+{
+    for (const auto& listed : m_actions)
+        if (const auto* made = std::get_if<std::shared_ptr<ISupportAction>>(&listed.entry);
+            made && made->get() == &action)
+            return Digest(listed);
+    return std::nullopt;
+}
+
+void SupportProfile::RebaseOnWrittenForm()
+{
+    if (m_isMalformed)
+        return;
+    auto written = std::make_shared<pugi::xml_document>();
+    const auto root = ToXml(*written);
+    auto node = root.child(std::string(TAG_ACTIONS).c_str()).first_child();
+    for (std::size_t place = 0; place < m_actions.size() && node; ++place, node = node.next_sibling())
+    {
+        m_actions[place].source = node;
+        m_actions[place].place = place;
+    }
+    m_written = std::move(written);
+}
+
+std::vector<std::string> SupportProfile::ActionDigests() const
+{
+    std::vector<std::string> digests;
+    for (const auto& listed : m_actions)
+        digests.push_back(Digest(listed));
+    return digests;
 }
 
 pugi::xml_node SupportProfile::ToXml(pugi::xml_node parent) const
@@ -171,8 +214,9 @@ pugi::xml_node SupportProfile::ToXml(pugi::xml_node parent) const
         if (!value.IsNone())
             XmlExtensions::SetAttribute(properties, key.ToString(), value.ToString());
     auto actions = XmlExtensions::AddChild(root, TAG_ACTIONS);
-    for (const auto& entry : m_actions)
+    for (const auto& listed : m_actions)
     {
+        const auto& entry = listed.entry;
         if (const auto* node = std::get_if<pugi::xml_node>(&entry))
             actions.append_copy(*node);
         else if (const auto& action = std::get<std::shared_ptr<ISupportAction>>(entry))
@@ -188,6 +232,7 @@ void SupportProfile::Dispose()
     m_properties.Clear();
     m_actions.clear();
     m_source.reset();
+    m_written.reset();
 }
 
 } // namespace Vantor

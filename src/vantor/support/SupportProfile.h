@@ -52,6 +52,9 @@ public:
                                                             const ActionFilter& isOfType,
                                                             const ActionFactory& make) override;
     bool ConsumeAction(const ISupportAction& action) override;
+    std::optional<std::string> ActionDigest(const ISupportAction& action) const override;
+    std::vector<std::string> ActionDigests() const override;
+    void RebaseOnWrittenForm() override;
     /// The entries of the action list, read or not.
     std::size_t actionCount() const { return m_actions.size(); }
 
@@ -62,13 +65,23 @@ public:
 
 private:
     using Entry = std::variant<pugi::xml_node, std::shared_ptr<ISupportAction>>;
+    struct Listed
+    {
+        Entry entry;
+        /// The node that it came from, and its place in the list as the profile came.
+        pugi::xml_node source;
+        std::size_t place = 0;
+    };
 
     static bool IsUsableFormat(const std::optional<std::string>& format);
+    static std::string Digest(const Listed& listed);
 
     SmartDictionary m_properties;
-    std::vector<Entry> m_actions;
+    std::vector<Listed> m_actions;
     /// Owns the nodes of actions not yet read.
     std::shared_ptr<pugi::xml_document> m_source;
+    /// Owns the profile as last written, whose nodes the digests follow once it was stored.
+    std::shared_ptr<pugi::xml_document> m_written;
     bool m_isDirty = false;
     bool m_isMalformed = false;
     std::uint64_t m_revision = 0;

@@ -1,5 +1,6 @@
 #include "services/GameCenter.h"
 #include "services/playfab/PlayFabClientAPI.h"
+#include "vantor/cloud/CloudDataFixture.h"
 #include "vantor/cloud/CloudFixture.h"
 #include "vantor/cloud/DefaultCloudConflictResolver.h"
 #include "vantor/device/Identity.h"
@@ -220,7 +221,7 @@ TEST_F(CloudConflict, WithoutAResolverOrWhenItFailsTheConflictIsAborted)
     }
 }
 
-TEST_F(CloudConflict, WithoutCloudDataTheConflictKeepsTheLocalSave)
+TEST_F(CloudConflict, WithoutCloudDataTheConflictIsAbortedUnseen)
 {
     const auto other = FirstDeviceLinksGameCenter();
     backEnd.SetPlayerData(other, "save_data", Package(5));
@@ -228,8 +229,9 @@ TEST_F(CloudConflict, WithoutCloudDataTheConflictKeepsTheLocalSave)
     SecondDeviceLinks(
         7, [](PromptingResolver&) {}, false);
     EXPECT_FALSE(resolver->shownLocalCoins) << "not asked";
-    EXPECT_EQ(Identity::cloudUserID(), other);
+    EXPECT_EQ(Identity::cloudUserID(), own);
     EXPECT_TRUE(Unlocked());
+    EXPECT_TRUE(log.Has(LogType::Error, "[CloudAuthenticationSystem] Could not link GameCenter"));
 }
 
 TEST_F(CloudConflict, ALoginThatStaysOnTheAccountResolvesLocallyAtOnce)
@@ -284,6 +286,104 @@ TEST_F(CloudConflict, AForceLinkGroupTakesItsIdentityFromTheAccountThatHeldIt)
     Frames(2);
     EXPECT_EQ(messages->Count("cloudAuthenticationEvent:Unlinked"), 1u);
     EXPECT_TRUE(log.Has(LogType::Error, "[CloudAuthenticationSystem] Failed to unlink GameCenter. Reason: "));
+}
+
+} // namespace
+
+namespace
+{
+
+/// Links the authenticator and notes how the link ended: "linked", or the link failure's text.
+Runtime::Routine LinkAndNote(std::shared_ptr<System> system, std::shared_ptr<PlayFabAuthenticator> authenticator,
+                             std::shared_ptr<std::string> outcome)
+{
+    try
+    {
+        auto link = system->LinkOrLoginToAuthenticator(std::move(authenticator));
+        co_await link;
+        *outcome = "linked";
+    }
+    catch (const CloudLinkError& error)
+    {
+        *outcome = error.what();
+    }
+}
+
+/// The account conflict with the game's own cloud data and save system on both devices.
+class CloudConflictWithSaves : public CloudTesting::CloudDataFixture
+{};
+
+TEST_F(CloudConflictWithSaves, WhenTheOtherAccountsSaveCannotBeReadTheLinkFailsAndThatSaveStaysAsItWas)
+{
+    // Device A's account holds the Game Center player and a save of 5 coins.
+    StartGame("A", "phone-a");
+    ASSERT_TRUE(RunUntilSettled());
+    const auto other = Account();
+    login->StartRoutine(login->LinkOrLoginToAuthenticator(gameCenter));
+    Services::GameCenter::Answer(GAME_CENTER_ANSWER);
+    ASSERT_TRUE(RunUntil([&] { return messages->Count("cloudAuthenticationEvent:Linked") == 1; }));
+    bag->values["coins"] = std::int64_t(5);
+    EndRun();
+    const auto otherSave = backEnd.FindAccount(other)->readOnlyData.at("save_data");
+
+    struct Case
+    {
+        const char* name;
+        std::optional<Devkit::PlayFabBackEnd::Failure> failure;
+        bool resolverGoneFirst = false;
+    };
+    for (const auto& [name, failure, resolverGoneFirst] :
+         {Case{"transport error", Devkit::PlayFabBackEnd::Failure::Transport()},
+          Case{"error reply", Devkit::PlayFabBackEnd::Failure{1123}},
+          Case{"unreadable reply", Devkit::PlayFabBackEnd::Failure::Unreadable()},
+          Case{"reply after the resolver is gone", std::nullopt, true}})
+    {
+        // Device B plays on an account of its own, with 7 coins, and links the same Game Center player.
+        StartGame(std::string("B-") + name, std::string("phone-b-") + name);
+        auto prompt = Add<PromptingResolver>();
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        const auto own = Account();
+        bag->values["coins"] = std::int64_t(7);
+        ASSERT_TRUE(save->Save(HashedString("test"))) << name;
+        ASSERT_TRUE(RunUntilAnswered()) << name;
+        if (failure)
+            backEnd.FailNext("GetUserReadOnlyData", *failure);
+        else
+            backEnd.HoldAnswers("GetUserReadOnlyData");
+        const auto outcome = std::make_shared<std::string>();
+        login->StartRoutine(LinkAndNote(login, gameCenter, outcome));
+        Services::GameCenter::Answer(GAME_CENTER_ANSWER);
+        if (resolverGoneFirst)
+        {
+            ASSERT_TRUE(RunUntil([&] {
+                return save->loadLock.Contains(System::SAVE_LOCK_LINKING_CLOUD_PROVIDER) &&
+                       backEnd.CallCount("GetUserReadOnlyData") > 0 && Services::PlayFabClientAPI::PendingCalls() > 0;
+            })) << name;
+            World().Destroy(prompt->Owner());
+            Frames(1);
+            backEnd.ReleaseHeld();
+        }
+        ASSERT_TRUE(RunUntil([&] { return !outcome->empty(); })) << name;
+        EXPECT_NE(outcome->find("[CloudAuthenticationSystem] Could not link GameCenter"), std::string::npos)
+            << name << ": " << *outcome;
+        EXPECT_FALSE(prompt->shownLocalCoins) << name << ": nothing to show the player";
+        EXPECT_EQ(Account(), own) << name;
+        EXPECT_TRUE(save->saveLock.isUnlocked() && save->loadLock.isUnlocked()) << name;
+        ASSERT_TRUE(RunUntil([&] { return login->currentPlayFabID() == own; })) << name;
+        ASSERT_TRUE(RunUntilAnswered()) << name;
+        EXPECT_EQ(backEnd.AccountOfGameCenterId("G:1234abcd5678"), other) << name << ": the link is left undone";
+
+        // The game goes on with its own save, which reaches its own account only.
+        ASSERT_TRUE(save->Save(HashedString("test"))) << name;
+        ASSERT_TRUE(RunUntilAnswered()) << name;
+        EXPECT_EQ(backEnd.FindAccount(other)->readOnlyData.at("save_data"), otherSave)
+            << name << ": the other account's save is unchanged, byte for byte";
+        EXPECT_EQ(
+            Unpackage(backEnd.FindAccount(own)->readOnlyData.at("save_data"))->LoadObject<std::int64_t>("coins", 0), 7)
+            << name;
+        EXPECT_EQ(save->localDataStore->GetStoredData()->LoadObject<std::int64_t>("coins", 0), 7) << name;
+        EndRun();
+    }
 }
 
 } // namespace

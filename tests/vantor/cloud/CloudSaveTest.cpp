@@ -2,7 +2,11 @@
 #include "vantor/cloud/CloudScriptDataStore.h"
 #include "vantor/cloud/PlayerDataDataStore.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 
 namespace
 {
@@ -154,12 +158,23 @@ TEST_F(CloudSave, AScriptErrorInTheUploadIsLoggedAsAFailure)
     EXPECT_FALSE(log.Has(LogType::Info, "[CloudScriptDataStore] Successfully uploaded cloud data"));
 }
 
-TEST_F(CloudSave, AnUnreadableEntryLeavesNoCloudCopyAndTheLocalSaveStands)
+TEST_F(CloudSave, AnUnreadableMainEntryLeavesNoCloudCopyAndAnUnreadableSplitACopyThatNeverBeatsALocalSave)
 {
-    // A copy without the keys of the entry that cannot be read would pass for a whole save.
-    for (const std::string broken : {"save_data", "economy"})
+    // The account's cloud entries: level 99 in "save_data", coins 99 in the split "economy"; one of them is broken.
+    struct Case
     {
-        StartGame("A", "phone", Split);
+        const char* broken;
+        bool withLocalSave;
+        std::int64_t level;
+        std::int64_t coins;
+    };
+    for (const auto& [broken, withLocalSave, level, coins] :
+         {Case{"save_data", false, -1, -1}, Case{"save_data", true, 7, 5}, Case{"economy", false, 99, -1},
+          Case{"economy", true, 7, 5}})
+    {
+        const std::string home = std::string(broken) + (withLocalSave ? "-played" : "-fresh");
+        const auto phone = "phone-" + home;
+        StartGame(home, phone, Split);
         ASSERT_TRUE(RunUntilSettled());
         const auto account = Account();
         bag->values = {{"level", std::int64_t(7)}, {"coins", std::int64_t(5)}};
@@ -168,14 +183,27 @@ TEST_F(CloudSave, AnUnreadableEntryLeavesNoCloudCopyAndTheLocalSaveStands)
         backEnd.SetPlayerData(account, "economy", Package({{"coins", std::int64_t(99)}}));
         backEnd.SetPlayerData(account, broken, "this is no package");
 
+        // The same home, or a fresh device on the same account.
         log.Clear();
-        StartGame("A", "phone", Split);
+        StartGame(withLocalSave ? home : home + "-new", phone, Split);
         ASSERT_TRUE(RunUntilSettled());
-        EXPECT_FALSE(save->cloudDataStore->GetStoredData()) << broken;
-        EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"" + broken + "\" cannot be read"))
-            << broken;
-        EXPECT_EQ(bag->Loaded("level"), 7) << broken;
-        EXPECT_EQ(bag->Loaded("coins"), 5) << broken;
+        EXPECT_EQ(save->cloudDataStore->GetStoredData() != nullptr, std::string(broken) != "save_data") << home;
+        EXPECT_TRUE(log.Has(LogType::Error,
+                            "[PlayerDataDataStore] The cloud entry \"" + std::string(broken) + "\" cannot be read"))
+            << home;
+        EXPECT_EQ(bag->Loaded("level"), level) << home;
+        EXPECT_EQ(bag->Loaded("coins"), coins) << home;
+
+        // The game saves what it loaded: the readable progress stays, and the broken split, which took nothing, is
+        // left as it is.
+        bag->values = {{"level", std::int64_t(bag->Loaded("level"))}};
+        ASSERT_TRUE(save->Save(HashedString("test")));
+        ASSERT_TRUE(RunUntilAnswered());
+        EXPECT_EQ(Unpackage(*PlayerData(account, "save_data"))->LoadObject<std::int64_t>("level", 0), level) << home;
+        if (std::string(broken) == "economy")
+        {
+            EXPECT_EQ(PlayerData(account, "economy"), "this is no package") << home;
+        }
         EndRun();
     }
 }
@@ -214,6 +242,187 @@ TEST_F(CloudSave, RepliesThatArriveAfterTheirOwnerIsGoneAreHarmless)
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"claim", "no mail", "no profile", "save"}))
         << "every callback ends once; the letters have no system left to be read by";
+}
+
+namespace Failures
+{
+
+using Failure = Devkit::PlayFabBackEnd::Failure;
+
+/// The ways a call fails on cue, by name.
+const std::vector<std::pair<const char*, Failure>>& Kinds()
+{
+    static const std::vector<std::pair<const char*, Failure>> kinds{{"transport error", Failure::Transport()},
+                                                                    {"error reply", Failure{1123}},
+                                                                    {"unreadable reply", Failure::Unreadable()}};
+    return kinds;
+}
+
+} // namespace Failures
+
+/// Packages a save as the cloud-script store writes it.
+std::string PackageOf(const PersistentData& data)
+{
+    SaveTesting::MemoryStore store;
+    store.compressData = true;
+    store.StoreData(std::make_shared<PersistentData>(data));
+    return *store.text;
+}
+
+TEST_F(CloudSave, NoUploadReplacesACloudCopyThatTheRunHasNotRead)
+{
+    const auto noMail = [](PlayerCloudDataSystem& system) { system.getMailOnLoad = false; };
+    // The phone's account after a first run, then a newer copy of the same game from another device.
+    StartGame("first", "phone", noMail);
+    ASSERT_TRUE(RunUntilSettled());
+    const auto account = Account();
+    bag->values["level"] = std::int64_t(1);
+    EndRun();
+    auto newer = *Unpackage(backEnd.FindAccount(account)->readOnlyData.at("save_data"));
+    newer.SetSaveNumber(5);
+    newer.SetDeviceGUID(std::string("another-device"));
+    newer.SaveObject("level", std::int64_t(9));
+    const auto newerText = PackageOf(newer);
+
+    struct Case
+    {
+        std::string name;
+        std::string home;
+        std::optional<Devkit::PlayFabBackEnd::Failure> failure;
+        bool ownerGone = false;
+    };
+    std::vector<Case> cases;
+    for (const auto& [kind, failure] : Failures::Kinds())
+    {
+        cases.push_back({std::string("played, ") + kind, "played-" + std::to_string(cases.size()), failure});
+        cases.push_back({std::string("reinstalled, ") + kind, "fresh-" + std::to_string(cases.size()), failure});
+    }
+    cases.push_back({"played, the download answers after the systems are gone", "played-gone", std::nullopt, true});
+    for (const auto& [name, home, failure, ownerGone] : cases)
+    {
+        if (home.starts_with("played"))
+            std::filesystem::copy(folder / "home-first", folder / ("home-" + home),
+                                  std::filesystem::copy_options::recursive);
+        backEnd.SetReadOnlyData(account, "save_data", newerText);
+        log.Clear();
+        const auto uploads = backEnd.CallCount("ExecuteCloudScript");
+        if (failure)
+        {
+            // The start-up download and the first save's second try fail.
+            backEnd.FailNext("GetUserReadOnlyData", *failure, 2);
+            StartGame(home, "phone", noMail);
+            ASSERT_TRUE(RunUntilSettled()) << name;
+            EXPECT_EQ(bag->Loaded("level"), home.starts_with("played") ? 1 : -1) << name << ": the game plays on";
+            bag->values["level"] = std::int64_t(2);
+            EXPECT_TRUE(save->Save(HashedString("test"))) << name;
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+            EXPECT_TRUE(log.Has(LogType::Warning, "The save stays off the back end: the cloud copy has not been read"))
+                << name;
+            // The second save reads the newer copy, which the next start would load.
+            EXPECT_TRUE(save->Save(HashedString("test"))) << name;
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+            EXPECT_TRUE(save->Save(HashedString("test"))) << name;
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+            std::size_t told = 0;
+            for (const auto& line : log.Lines(LogType::Error))
+                told += line.find("The cloud copy would be loaded over this run's save") != std::string::npos;
+            EXPECT_EQ(told, 1u) << name << ": said once";
+        }
+        else
+        {
+            backEnd.FailNext("GetUserReadOnlyData", Failures::Failure{1123});
+            StartGame(home, "phone", noMail);
+            ASSERT_TRUE(RunUntilSettled()) << name;
+            backEnd.HoldAnswers("GetUserReadOnlyData");
+            EXPECT_TRUE(save->Save(HashedString("test"))) << name;
+            World().Destroy(cloud->Owner());
+            World().Destroy(save->Owner());
+            Frames(1);
+            backEnd.ReleaseHeld();
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+        }
+        EXPECT_EQ(backEnd.CallCount("ExecuteCloudScript"), uploads) << name << ": nothing was uploaded";
+        EXPECT_EQ(backEnd.FindAccount(account)->readOnlyData.at("save_data"), newerText) << name;
+        EndRun();
+
+        // The next start resolves the two copies as usual: the newer one.
+        StartGame(home, "phone", noMail);
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        EXPECT_EQ(bag->Loaded("level"), 9) << name;
+        save->shouldSaveOnExit = false;
+        EndRun();
+    }
+}
+
+/// Files of this process cannot grow past a byte while it stands, as on a full disk.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = m_before;
+        full.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(CloudSave, ASaveThatNoStoreTookIsReportedAsStoredNowhereOnceTheBackEndRefusedIt)
+{
+    StartGame("A", "phone");
+    ASSERT_TRUE(RunUntilSettled());
+    SaveTesting::Recorder recorder;
+    std::vector<std::pair<std::string, std::function<void()>>> refusals;
+    for (const auto& [kind, failure] : Failures::Kinds())
+        refusals.emplace_back(kind, [this, failure = failure] { backEnd.FailNext("ExecuteCloudScript", failure); });
+    refusals.emplace_back("script error",
+                          [this] { backEnd.FailScript("SaveCloudData", "JavascriptException", "full"); });
+    refusals.emplace_back("none: the back end takes it", [] {});
+    for (const auto& [name, refuse] : refusals)
+    {
+        const bool taken = refusals.back().first == name;
+        log.Clear();
+        const auto saved = recorder.Count("saveDataSaved");
+        const auto nowhere = recorder.Count("saveDataStoredNowhere");
+        {
+            const FullDisk full;
+            refuse();
+            EXPECT_TRUE(save->Save(HashedString("test"))) << name << ": sent on";
+            EXPECT_EQ(recorder.Count("saveDataSaved"), saved) << name << ": not stored yet";
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+        }
+        EXPECT_TRUE(log.Has(LogType::Error, "[DiskDataStore] The save could not be stored: ")) << name;
+        EXPECT_EQ(recorder.Count("saveDataSaved"), saved + (taken ? 1 : 0)) << name;
+        EXPECT_EQ(recorder.Count("saveDataStoredNowhere"), nowhere + (taken ? 0 : 1)) << name;
+        EXPECT_EQ(log.Has(LogType::Error, "[SaveSystem] Save number 1 was stored nowhere"), !taken) << name;
+    }
+
+    // The refusal comes after the save system is gone, which saved once more on its way out: both are told.
+    const auto nowhere = recorder.Count("saveDataStoredNowhere");
+    {
+        const FullDisk full;
+        backEnd.FailScript("SaveCloudData", "JavascriptException", "full");
+        backEnd.FailScript("SaveCloudData", "JavascriptException", "full");
+        backEnd.HoldAnswers("ExecuteCloudScript");
+        EXPECT_TRUE(save->Save(HashedString("test")));
+        World().Destroy(save->Owner());
+        Frames(1);
+        backEnd.ReleaseHeld();
+        ASSERT_TRUE(RunUntilAnswered());
+    }
+    EXPECT_EQ(recorder.Count("saveDataStoredNowhere"), nowhere + 2);
 }
 
 } // namespace

@@ -60,8 +60,9 @@ class Recorder : public Vantor::IMessageObserver
 public:
     Recorder()
     {
-        for (const auto& name : {Vantor::SaveSystem::MESSAGE_GAME_SAVED, Vantor::SaveSystem::MESSAGE_GAME_LOADED,
-                                 Vantor::CommonMessages::MESSAGE_NOTABLE_ERROR})
+        for (const auto& name :
+             {Vantor::SaveSystem::MESSAGE_GAME_SAVED, Vantor::SaveSystem::MESSAGE_GAME_LOADED,
+              Vantor::SaveSystem::MESSAGE_GAME_STORED_NOWHERE, Vantor::CommonMessages::MESSAGE_NOTABLE_ERROR})
             Vantor::Messenger::RegisterObserver(name, *this, [this, name](Vantor::SmartDictionary& parameters) {
                 messages.push_back({name.ToString(), std::make_shared<Vantor::SmartDictionary>(parameters)});
             });

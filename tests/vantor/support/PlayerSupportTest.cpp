@@ -308,4 +308,93 @@ TEST_F(PlayerSupport, TheAccountHistoryNotesEachChangeOfCloudUserOnThisDevice)
     EXPECT_EQ(history->GetRecords().size(), 1u) << "started empty, and the current id recorded again";
 }
 
+TEST_F(PlayerSupport, AGiftIsGrantedOnceWhenTheShortenedProfileNeverReachesTheBackEnd)
+{
+    using Failure = Devkit::PlayFabBackEnd::Failure;
+    const std::string profile = R"(<PlayerSupportProfile format="1.0.0"><Properties/><Actions>)"
+                                R"(<GiveAwardables reason="compensation"><Awardable kind="coins" quantity="500"/>)"
+                                R"(</GiveAwardables><GivePurchasable id="unknown"/></Actions></PlayerSupportProfile>)";
+    const auto coins = [&] { return std::count(awards.begin(), awards.end(), "coins, x500 compensation -"); };
+    struct Case
+    {
+        std::string name;
+        /// Cues the fault of the first run with the gift.
+        std::function<void()> fault;
+        /// Another account plays on the same home before the player comes back.
+        bool switchAway = false;
+        /// Runs once the gift was granted; the upload then lands after all.
+        std::function<void()> landsLate;
+    };
+    std::vector<Case> cases{
+        {"the upload is cut off", [&] { backEnd.FailNext("UpdateUserData", Failure::Transport()); }},
+        {"the upload answers an error", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }},
+        {"the upload's answer is unreadable", [&] { backEnd.FailNext("UpdateUserData", Failure::Unreadable()); }},
+        {"the game is killed after the save", [&] { support->uploadSupportProfileOnSave = false; }},
+        {"another account in between", [&] { backEnd.FailNext("UpdateUserData", Failure{1123}); }, true},
+        {"the upload's answer comes after the support system is gone", [] {}, false,
+         [&] {
+             backEnd.HoldAnswers("UpdateUserData");
+             ASSERT_TRUE(save->Save(HashedString("test")));
+             World().Destroy(support->Owner());
+             Frames(1);
+             backEnd.ReleaseHeld();
+             ASSERT_TRUE(RunUntilAnswered());
+         }}};
+    for (const auto& [name, fault, switchAway, landsLate] : cases)
+    {
+        const auto home = "home-" + std::to_string(&name - &cases[0].name);
+        const auto phone = "phone-" + home;
+        StartGame(home, phone, {}, true);
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        const auto account = Account();
+        EndRun();
+        backEnd.SetPlayerData(account, "support_profile", profile);
+
+        StartGame(home, phone, {}, true);
+        fault();
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        EXPECT_EQ(coins(), 1) << name;
+        if (landsLate)
+            landsLate();
+        EndRun();
+        EXPECT_EQ(PlayerData(account, "support_profile") == profile, !landsLate)
+            << name << ": the old profile stays on the back end unless the upload landed";
+
+        if (switchAway)
+        {
+            // The home remembers the player's account: a login elsewhere is let through, as the game's UI would.
+            StartGame(home, "someone-else", {}, true);
+            login->allowCloudIdToChange = true;
+            ASSERT_TRUE(RunUntilSettled()) << name;
+            EXPECT_NE(Account(), account) << name;
+            EndRun();
+        }
+
+        // The old profile comes back: its gift is consumed again, not granted, and the shortened profile goes up.
+        StartGame(home, phone, {}, true);
+        login->allowCloudIdToChange = switchAway;
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        EXPECT_EQ(Account(), account) << name;
+        EXPECT_EQ(coins(), 0) << name << ": granted once";
+        EXPECT_EQ(log.Has(LogType::Info, "An action was carried out on an earlier run and is not repeated"), !landsLate)
+            << name;
+        EndRun();
+        const auto uploaded = PlayerData(account, "support_profile").value_or("");
+        EXPECT_EQ(uploaded.find("compensation"), std::string::npos) << name << uploaded;
+        EXPECT_NE(uploaded.find("<GivePurchasable id=\"unknown\""), std::string::npos) << name << uploaded;
+
+        // Once no profile holds it, the save forgets it.
+        StartGame(home, phone, {}, true);
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        EXPECT_EQ(coins(), 0) << name;
+        ASSERT_TRUE(save->Save(HashedString("test"))) << name;
+        const auto remembered =
+            save->localDataStore->GetStoredData()->LoadObject<std::map<std::string, std::vector<std::string>>>(
+                PlayerSupportSystem::CONSUMED_ACTIONS_KEY, {});
+        EXPECT_FALSE(remembered.contains(account)) << name;
+        EndRun();
+        log.Clear();
+    }
+}
+
 } // namespace
