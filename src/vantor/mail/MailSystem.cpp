@@ -238,13 +238,20 @@ void MailSystem::SaveData(PersistentData& persistentData)
 namespace
 {
 
+/// A stored GUID in the form letters carry, so that an older save written in another form still names its letters;
+/// a text that is no GUID is kept as it stands.
+std::string StoredGuid(std::string_view text)
+{
+    return Base::ParseGuid(text).value_or(std::string(text));
+}
+
 MailSystem::GuidSet GuidsOf(const boost::json::value& json)
 {
     MailSystem::GuidSet guids;
     if (const auto* list = json.if_array())
         for (const auto& guid : *list)
             if (guid.is_string())
-                guids.insert(std::string(guid.as_string()));
+                guids.insert(StoredGuid(guid.as_string()));
     return guids;
 }
 
@@ -279,7 +286,7 @@ PersistentLoadResolution MailSystem::LoadData(PersistentData& persistentData)
         for (const auto& [guid, text] : *map)
             if (text.is_string())
                 if (const auto date = JsonConvert::ParseIsoDate(text.as_string()))
-                    m_evaluatedDates[std::string(guid)] = *date;
+                    m_evaluatedDates[StoredGuid(guid)] = *date;
     // A letter that arrived before the load replaces its saved copy, as it would have had it arrived later, and
     // keeps the date the copy was first received; held and saved, it would be shown twice.
     const auto replaceSavedCopy = [this](BasicMailLetter& arrived) {
