@@ -263,7 +263,14 @@ PersistentLoadResolution MailSystem::LoadData(PersistentData& persistentData)
     m_persistentLetters.clear();
     for (const auto& letter : before)
         Unhook(*letter);
-    deletedGUIDs = GuidsOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_DELETED, {}));
+    auto deleted = GuidsOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_DELETED, {}));
+    // The run's first save was written before this run: a letter claimed while it was on its way stays claimed, or
+    // its saved copy would be granted again. A later load is another account's, whose letters are its own.
+    if (!m_loaded)
+        for (const auto& guid : deletedGUIDs)
+            deleted.insert(guid);
+    deletedGUIDs = std::move(deleted);
+    m_loaded = true;
     readGUIDs = GuidsOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_READ, {}));
     const auto letters = persistentData.LoadObject<boost::json::value>(SAVE_KEY_LETTERS, {});
     if (const auto* list = letters.if_array())
