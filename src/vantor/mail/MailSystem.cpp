@@ -238,13 +238,20 @@ void MailSystem::SaveData(PersistentData& persistentData)
 namespace
 {
 
+/// A stored GUID in the form letters carry, so that an older save written in another form still names its letters;
+/// a text that is no GUID is kept as it stands.
+std::string StoredGuid(std::string_view text)
+{
+    return Base::ParseGuid(text).value_or(std::string(text));
+}
+
 MailSystem::GuidSet GuidsOf(const boost::json::value& json)
 {
     MailSystem::GuidSet guids;
     if (const auto* list = json.if_array())
         for (const auto& guid : *list)
             if (guid.is_string())
-                guids.insert(std::string(guid.as_string()));
+                guids.insert(StoredGuid(guid.as_string()));
     return guids;
 }
 
@@ -256,7 +263,14 @@ PersistentLoadResolution MailSystem::LoadData(PersistentData& persistentData)
     m_persistentLetters.clear();
     for (const auto& letter : before)
         Unhook(*letter);
-    deletedGUIDs = GuidsOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_DELETED, {}));
+    auto deleted = GuidsOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_DELETED, {}));
+    // The run's first save was written before this run: a letter claimed while it was on its way stays claimed, or
+    // its saved copy would be granted again. A later load is another account's, whose letters are its own.
+    if (!m_loaded)
+        for (const auto& guid : deletedGUIDs)
+            deleted.insert(guid);
+    deletedGUIDs = std::move(deleted);
+    m_loaded = true;
     readGUIDs = GuidsOf(persistentData.LoadObject<boost::json::value>(SAVE_KEY_READ, {}));
     const auto letters = persistentData.LoadObject<boost::json::value>(SAVE_KEY_LETTERS, {});
     if (const auto* list = letters.if_array())
@@ -279,7 +293,7 @@ PersistentLoadResolution MailSystem::LoadData(PersistentData& persistentData)
         for (const auto& [guid, text] : *map)
             if (text.is_string())
                 if (const auto date = JsonConvert::ParseIsoDate(text.as_string()))
-                    m_evaluatedDates[std::string(guid)] = *date;
+                    m_evaluatedDates[StoredGuid(guid)] = *date;
     // A letter that arrived before the load replaces its saved copy, as it would have had it arrived later, and
     // keeps the date the copy was first received; held and saved, it would be shown twice.
     const auto replaceSavedCopy = [this](BasicMailLetter& arrived) {

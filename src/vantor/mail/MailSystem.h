@@ -61,7 +61,8 @@ public:
     std::int32_t RemoveExpiredLetters();
 
     void SaveData(PersistentData& persistentData) override;
-    /// Keeps the letters that arrived before the load unless the save deleted or holds them; always successful.
+    /// Keeps the letters that arrived before the load unless the save deleted or holds them, and at the run's first
+    /// load the letters claimed or removed before it stay deleted; always successful.
     PersistentLoadResolution LoadData(PersistentData& persistentData) override;
 
     const Letters& persistentLetters() const { return m_persistentLetters; }
@@ -88,6 +89,7 @@ private:
     Letters m_nonpersistentLetters;
     tsl::ordered_map<std::string, Base::DateTime> m_evaluatedDates;
     std::vector<std::pair<const BasicMailLetter*, Base::Connection>> m_hooks;
+    bool m_loaded = false;
 
     BOOST_DESCRIBE_CLASS(MailSystem, (), (removeExpiredOnLoad), (), ())
 };

@@ -282,3 +282,31 @@ TEST_F(CloudMail, PlayerDataReadsAndWritesWithAllKeysForAnEmptyList)
 }
 
 } // namespace
+
+TEST_F(CloudMail, ALetterClaimedWhileTheSaveIsOnItsWayIsNotGrantedAgainFromTheSavedCopy)
+{
+    const auto splits = [](PlayerCloudDataSystem& system) { system.saveSplits = {{"economy", {"coins"}}}; };
+    // The first run keeps the title's letter, unclaimed, in its save.
+    backEnd.AddNews("one", Letter(FIRST, "coins"));
+    StartGame("news", "news", splits);
+    Add<TitleCloudDataSystem>();
+    ASSERT_TRUE(RunUntilSettled());
+    ASSERT_TRUE(mail->FindLetterWithGUID(FIRST));
+    EndRun();
+
+    // The next run hears of it again and the player claims it before the cloud save is in.
+    backEnd.HoldAnswers("GetUserData");
+    StartGame("news", "news", splits);
+    Add<TitleCloudDataSystem>();
+    ASSERT_TRUE(RunUntil([&] { return mail->FindLetterWithGUID(FIRST) != nullptr; }));
+    std::vector<bool> answers;
+    mail->FindLetterWithGUID(FIRST)->Claim([&](bool claimed) { answers.push_back(claimed); });
+    backEnd.ReleaseHeld();
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_FALSE(mail->FindLetterWithGUID(FIRST));
+    EXPECT_TRUE(mail->allVisibleLetters().empty());
+    EXPECT_TRUE(mail->IsDeleted(FIRST));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(awards, std::vector<std::string>{"coins, x10 letter MultiLingualMailLetter"});
+    EndRun();
+}

@@ -193,6 +193,28 @@ TEST_F(MailSystemTest, WithoutATrustedTimeALetterWithRulesIsHiddenButKept)
     EXPECT_TRUE(mail->ContainsLetter(*letter));
 }
 
+TEST_F(MailSystemTest, ASaveThatNamesLettersInAnotherGuidFormStillKnowsThem)
+{
+    StartMail();
+    // A save written when letters kept their GUID as the server wrote it, only in lower case.
+    const std::string claimed = "0000000000000000000000000000000b";
+    const std::string read = "{00000000-0000-0000-0000-00000000000c}";
+    const std::string judged = "(00000000-0000-0000-0000-00000000000d)";
+    PersistentData saved;
+    saved.SaveObject(MailSystem::SAVE_KEY_DELETED, Base::Value(Base::ParseJson("[\"" + claimed + "\"]")));
+    saved.SaveObject(MailSystem::SAVE_KEY_READ, Base::Value(Base::ParseJson("[\"" + read + "\"]")));
+    saved.SaveObject(MailSystem::SAVE_KEY_READ_DATES,
+                     Base::Value(Base::ParseJson("{\"" + judged + "\":\"2026-02-01T12:00:00Z\"}")));
+    mail->LoadData(*PersistentData::FromJson(Base::ParseJson(Base::WriteJson(saved.ToJson()))));
+
+    EXPECT_FALSE(mail->AddNonPersistentLetter(Gift(claimed))) << "a claimed gift must not come back";
+    EXPECT_TRUE(mail->IsDeleted("00000000-0000-0000-0000-00000000000b"));
+    const auto again = Gift("00000000-0000-0000-0000-00000000000C");
+    ASSERT_TRUE(mail->AddNonPersistentLetter(again));
+    EXPECT_TRUE(mail->IsLetterRead(*again));
+    EXPECT_TRUE(mail->evaluatedLetterDates().contains("00000000-0000-0000-0000-00000000000d"));
+}
+
 TEST_F(MailSystemTest, ARelativeWindowKeepsItsFirstDateAcrossASave)
 {
     StartMail();
