@@ -42,6 +42,7 @@ TEST_F(WebRequests, RedirectsTakeOurHeadersAndBodiesOnlyWithinTheOrigin)
     server.Serve("/file", Server::Reply::Text("ours"));
     other.Serve("/file", Server::Reply::Text("theirs"));
     server.Serve("/same", Server::Reply::Redirect("/file"));
+    server.Serve("/name", Server::Reply::Redirect("http://localhost:" + std::to_string(server.Port()) + "/file", 307));
     server.Serve("/host", Server::Reply::Redirect(otherHost + "/file", 307));
     server.Serve("/port", Server::Reply::Redirect(other.Url("/file"), 301));
     server.Serve("/plain", Server::Reply::Redirect(server.Url("/file"), 308));
@@ -66,6 +67,8 @@ TEST_F(WebRequests, RedirectsTakeOurHeadersAndBodiesOnlyWithinTheOrigin)
     const std::vector<Case> cases{
         {"the same origin", server.Url("/same"), "GET", WebRequest::Redirects::Follow, "ours", &server, true},
         {"another host", server.Url("/host"), "GET", WebRequest::Redirects::Follow, "theirs", &other, false},
+        {"another name for the same port", server.Url("/name"), "GET", WebRequest::Redirects::Follow, "ours", &server,
+         false},
         {"another port", server.Url("/port"), "GET", WebRequest::Redirects::Follow, "theirs", &other, false},
         {"https to plain http", secure.Url("/plain"), "GET", WebRequest::Redirects::Follow, "ours", &server, false},
         {"back from another host", server.Url("/away-and-back"), "GET", WebRequest::Redirects::Follow, "ours", &server,
