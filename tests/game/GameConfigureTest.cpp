@@ -147,6 +147,26 @@ TEST_F(Configure, ADataFolderNameFromAScriptThatWouldLeaveItsFolderWipesNothing)
     CorvaneEngine::Environment::SetProperty("APPLICATION_NAME", std::string("zentha"));
 }
 
+TEST_F(Configure, AWipeDeletesALinkInTheDataFolderPlaceNotWhatItPointsTo)
+{
+    // A name that ends in "/" or "/." gives such a spelling of the data folder.
+    Start();
+    for (const std::string spelling : {"", "/", "/.", "//", "/./"})
+    {
+        folder.Write("outside/canary.txt", "kept");
+        std::filesystem::create_directories(folder / "home/files");
+        std::filesystem::create_directory_symlink(folder / "outside", Data());
+        EXPECT_TRUE(CorvaneEngine::DataFolder::Wipe(Data() + spelling)) << spelling;
+        EXPECT_EQ(folder.Read("outside/canary.txt"), "kept") << spelling;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Data()))) << spelling;
+
+        folder.Write("home/files/zentha/file", "");
+        EXPECT_TRUE(CorvaneEngine::DataFolder::Wipe(Data() + spelling)) << spelling;
+        EXPECT_FALSE(std::filesystem::exists(Data())) << spelling;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(Configure, AVersionRecordIsTakenWholeOrNotAtAll)
 {
     Start();

@@ -31,6 +31,15 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// The folder by a spelling that ends in its own name. Through a trailing "/" or "/." the removal would follow a link
+// that stands in the folder's place and empty the folder it points to; and "." itself cannot be removed.
+std::string EndingInItsName(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.ends_with("/.")))
+        folder.pop_back();
+    return folder;
+}
+
 } // namespace
 
 bool DataFolder::HoldsPackage(const std::string& folder)
@@ -71,7 +80,7 @@ bool DataFolder::Wipe(const std::string& folder)
         return false;
     }
     std::error_code error;
-    fs::remove_all(folder, error);
+    fs::remove_all(EndingInItsName(folder), error);
     if (error)
         throw Base::FileError("Cannot delete the folder " + folder + ": " + error.message());
     return true;
