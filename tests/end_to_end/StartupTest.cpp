@@ -184,3 +184,36 @@ TEST_F(Startup, ARunEndedDuringTheExtractionEndsCleanlyAndTheNextStartCompletesI
         EXPECT_EQ(Count(next.output, "\nstarted 3\n"), 1) << next.output;
     }
 }
+
+TEST_F(Startup, OnlyThePackagesScriptsRunWhateverTheWorkingDirectoryAndTheEnvironmentHold)
+{
+    for (const char* name : {"w", "v", "n", "m"})
+        folder.Write(std::string("content/Lua/game/") + name + ".lua", "return 'the package'");
+    Main(R"(
+        function CE.Director.OnStartup()
+            local from = {}
+            for _, name in ipairs({"w", "v", "n", "m"}) do
+                table.insert(from, name .. " from " .. require("game." .. name))
+            end
+            for _, name in ipairs({"ffi", "lpeg", "rapidjson", "pb"}) do
+                table.insert(from, name .. " " .. type(require(name)))
+            end
+            print(table.concat(from, ", "))
+            Runtime.Application.Quit()
+        end)");
+    // The working directory shadows a script and a native library; the variables name the others, ahead of the
+    // interpreter's own folders (";;").
+    folder.Write("cwd/game/w.lua", "return 'the working directory'");
+    folder.Write("cwd/game/n.so", "not a library");
+    folder.Write("cwd/elsewhere/game/v.lua", "return 'LUA_PATH'");
+    folder.Write("cwd/elsewhere/game/m.so", "not a library");
+    const auto run = Testing::RunPlayerIn(
+        folder / "cwd",
+        {{"LUA_PATH", folder / "cwd/elsewhere/?.lua;;"}, {"LUA_CPATH", folder / "cwd/elsewhere/?.so;;"}},
+        {"--package", Pack(), "--home", home, "--step", "0.02", "--frames", "200000"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Count(run.output, "\nw from the package, v from the package, n from the package, m from the package, "
+                                "ffi table, lpeg table, rapidjson table, pb table\n"),
+              1)
+        << run.output;
+}

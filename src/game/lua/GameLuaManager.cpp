@@ -79,6 +79,8 @@ void GameLuaManager::Startup()
     m_luaFunctionList = std::make_unique<FunctionCache>();
     m_fileLoaderAdded = false;
 
+    // Scripts come from the package, the data folder and the bundles only, in that order.
+    m_luaState->DropPathSearchers();
     OpenLibs();
     InitLuaSearchPath();
     InitLuaBundle();
