@@ -217,3 +217,22 @@ TEST_F(Startup, OnlyThePackagesScriptsRunWhateverTheWorkingDirectoryAndTheEnviro
               1)
         << run.output;
 }
+
+TEST_F(Startup, TheScriptsStartWithTheWorldSceneActive)
+{
+    Main(R"(
+        function CE.Director.OnStartup()
+            local F = CorvaneEngine.Facade.SharedInstance()
+            local early = Runtime.SceneObject.Create("early")
+            print("active " .. F.SceneManager:GetActiveScene() .. ", created in " .. early.scene)
+            local view = F.ObjectManager:CreateViewSceneObject("view")
+            print("view object in " .. view.scene .. ", then active " .. F.SceneManager:GetActiveScene())
+            Runtime.Application.Quit()
+        end)");
+    const auto run = Play(Pack());
+    EXPECT_EQ(Count(run.output, "\nactive WORLD, created in WORLD\n"), 1) << run.output;
+    // There is no view scene: the object stays where objects are made, and the activated scenes' first, or the main
+    // scene, is active again afterwards.
+    EXPECT_EQ(Count(run.output, "\nview object in WORLD, then active MAIN\n"), 1) << run.output;
+    EXPECT_EQ(Count(run.output, "不存在名称为‘VIEW’的场景实例"), 1) << run.output;
+}
