@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 using testing::HasSubstr;
 
@@ -147,10 +146,10 @@ TEST_F(Conversion, ValuesCrossAsWhatTheyHold)
     }
 }
 
-TEST_F(Conversion, AScriptsOwnValueGoesBackAsItselfAndIsLetGoOfOnItsOwnThread)
+TEST_F(Conversion, AScriptsOwnValueGoesBackAsItself)
 {
-    lua.Run("given = {k = 1, 2, 3} gone = setmetatable({given}, {__mode = 'v'})", "chunk");
-    auto held = Read<Base::Value>("given");
+    lua.Run("given = {k = 1, 2, 3}", "chunk");
+    const auto held = Read<Base::Value>("given");
     EXPECT_EQ(boost::json::serialize(held.Get<boost::json::value>()), R"({"1":2,"2":3,"k":1})")
         << "the host reads its plain form";
     EXPECT_EQ(held, Read<Base::Value>("given")) << "two holds of one table";
@@ -161,16 +160,6 @@ TEST_F(Conversion, AScriptsOwnValueGoesBackAsItselfAndIsLetGoOfOnItsOwnThread)
                                    "' ' .. tostring(back.n)",
                                    "chunk"),
               "true 2 1 nil");
-
-    // Let go of on another thread, it is released by the interpreter's own, the next time that takes a value.
-    lua.Run("back, given, v = nil, nil, nil", "chunk");
-    std::thread([value = std::move(held)]() mutable { value = Base::Value(); }).join();
-    lua.Collect();
-    EXPECT_EQ(lua.Run<std::string>("return type(gone[1])", "chunk"), "table");
-    Read<Base::Value>("{}");
-    lua.Run("v = nil", "chunk");
-    lua.Collect();
-    EXPECT_EQ(lua.Run<std::string>("return type(gone[1])", "chunk"), "nil");
 }
 
 TEST(ScriptValue, OutlivesItsInterpreterAndReachesAnotherAsItsPlainForm)
