@@ -116,7 +116,6 @@ public:
             m_storage = std::shared_ptr<Base::Object>(std::move(object));
     }
 
-    /// A script's value answers the kind of its plain form, or `Script` when it has none.
     /// A script's own value; what the host reads of it is its plain form.
     Value(std::shared_ptr<const ScriptValue> script) noexcept
     {
@@ -124,6 +123,7 @@ public:
             m_storage = std::move(script);
     }
 
+    /// A script's own value answers the kind of its plain form, or `Script` when it has none.
     ValueKind Kind() const noexcept
     {
         const auto kind = static_cast<ValueKind>(Held().index());
