@@ -13,9 +13,9 @@ static_assert(sizeof(Value) <= 40);
 
 std::string_view KindName(ValueKind kind)
 {
-    static constexpr std::array<std::string_view, 14> names = {
-        "None", "Bool", "Int32", "Int64", "UInt64", "Float", "Double",
-        "Text", "Date", "Span",  "Enum",  "Json",   "List",  "Object",
+    static constexpr std::array<std::string_view, 15> names = {
+        "None", "Bool", "Int32", "Int64", "UInt64", "Float",  "Double", "Text",
+        "Date", "Span", "Enum",  "Json",  "List",   "Object", "Script",
     };
     return names.at(static_cast<std::size_t>(kind));
 }
@@ -51,8 +51,11 @@ std::string Value::ToString() const
             return text + ']';
         }
         std::string operator()(const std::shared_ptr<Base::Object>& value) const { return value->ToString(); }
+        std::string operator()(const std::shared_ptr<const ScriptValue>& value) const { return value->Describe(); }
     };
-    return std::visit(Visitor(), m_storage);
+    if (Kind() == ValueKind::Script)
+        return Script()->Describe();
+    return std::visit(Visitor(), Held());
 }
 
 namespace
@@ -97,6 +100,12 @@ bool NumbersEqual(Left left, Right right) noexcept
 
 bool operator==(const Value& left, const Value& right) noexcept
 {
+    // Two of a script's own values are equal when they are the same value, as objects are; beside a plain value, one
+    // counts as its plain form.
+    if (left.IsScript() && right.IsScript())
+        return left.Script()->Identity() == right.Script()->Identity();
+    if (left.Kind() == ValueKind::Script || right.Kind() == ValueKind::Script)
+        return false;
     if (left.IsNumber() && right.IsNumber())
         return VisitNumber(left, [&](auto first) {
             return VisitNumber(right, [&](auto second) { return NumbersEqual(first, second); });
@@ -105,7 +114,7 @@ bool operator==(const Value& left, const Value& right) noexcept
         return false;
     if (left.Kind() == ValueKind::Enum)
         return left.Get<EnumValue>() == right.Get<EnumValue>();
-    return left.m_storage == right.m_storage;
+    return left.Held() == right.Held();
 }
 
 void Value::ThrowCastError(std::string_view target) const

@@ -40,6 +40,7 @@ enum class ValueKind : std::uint8_t
     Json,
     List,
     Object,
+    Script,
 };
 
 /// "Int32", "Text", ...
@@ -56,6 +57,7 @@ struct EnumValue
 };
 
 class Value;
+class ScriptValue;
 using ValueList = std::vector<Value>;
 
 namespace Detail
@@ -67,7 +69,10 @@ concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T,
 } // namespace Detail
 
 /// Carries event data, message parameters, save entries and script arguments. Copying is cheap except for text, lists
-/// and JSON trees, which are copied whole; objects are shared.
+/// and JSON trees, which are copied whole; objects and a script's own values are shared.
+///
+/// A script's own value (`ScriptValue`) goes back to its script as itself; everything here reads its plain form
+/// instead, as if the value held that form.
 ///
 /// `As<T>()` is the one set of conversions: numbers convert between kinds when the value survives the trip (a double
 /// narrows to a float by rounding), an enumerator reads as its integer, a C++ enumeration reads from an integer or an
@@ -111,9 +116,24 @@ public:
             m_storage = std::shared_ptr<Base::Object>(std::move(object));
     }
 
-    ValueKind Kind() const noexcept { return static_cast<ValueKind>(m_storage.index()); }
+    /// A script's own value; what the host reads of it is its plain form.
+    Value(std::shared_ptr<const ScriptValue> script) noexcept
+    {
+        if (script)
+            m_storage = std::move(script);
+    }
+
+    /// A script's own value answers the kind of its plain form, or `Script` when it has none.
+    ValueKind Kind() const noexcept
+    {
+        const auto kind = static_cast<ValueKind>(Held().index());
+        return kind == ValueKind::None && IsScript() ? ValueKind::Script : kind;
+    }
     bool IsNone() const noexcept { return Kind() == ValueKind::None; }
     bool IsNumber() const noexcept { return Kind() >= ValueKind::Int32 && Kind() <= ValueKind::Double; }
+    bool IsScript() const noexcept { return std::holds_alternative<std::shared_ptr<const ScriptValue>>(m_storage); }
+    /// The script's own value, or an empty pointer.
+    const std::shared_ptr<const ScriptValue>& Script() const noexcept;
 
     /// Whether the value is held as exactly `T`, one of the stored kinds. For a class, whether it holds an object of
     /// it.
@@ -140,7 +160,7 @@ public:
         if (IsNone())
             return nullptr;
         if (auto object = Is<std::shared_ptr<Base::Object>>()
-                              ? std::dynamic_pointer_cast<T>(std::get<std::shared_ptr<Base::Object>>(m_storage))
+                              ? std::dynamic_pointer_cast<T>(std::get<std::shared_ptr<Base::Object>>(Held()))
                               : nullptr)
             return object;
         ThrowCastError(FullClassName(typeid(T)));
@@ -150,7 +170,7 @@ public:
     template <class T>
     const T& Get() const
     {
-        if (const auto* held = std::get_if<T>(&m_storage))
+        if (const auto* held = std::get_if<T>(&Held()))
             return *held;
         ThrowCastError(TargetName<T>());
     }
@@ -160,13 +180,16 @@ public:
     std::string ToString() const;
 
     /// Numbers are equal by their value whatever their kinds; everything else by kind and content (dates by their
-    /// ticks), objects by identity.
+    /// ticks), objects and two of a script's own values by identity.
     friend bool operator==(const Value& left, const Value& right) noexcept;
 
 private:
     using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::uint64_t, float, double,
                                  std::string, DateTime, TimeSpan, std::shared_ptr<const EnumValue>, boost::json::value,
-                                 ValueList, std::shared_ptr<Base::Object>>;
+                                 ValueList, std::shared_ptr<Base::Object>, std::shared_ptr<const ScriptValue>>;
+
+    /// What is read: the storage, or a script value's plain form.
+    const Storage& Held() const noexcept;
 
     template <class T>
     static auto Widen(T value) noexcept
@@ -190,6 +213,43 @@ private:
     Storage m_storage;
 };
 
+/// A value of a script's own, held by reference for as long as the host carries it, and given back to its script as
+/// itself. Its plain form (a list or a JSON tree, taken when it arrived) is what the host reads; a value without one
+/// (a function, a table that holds one) reads as kind `Script`. The script layer makes these; it lets go of the value
+/// from whatever thread the last copy goes on, and does nothing once its script has gone.
+class ScriptValue
+{
+public:
+    explicit ScriptValue(Value form) noexcept : m_form(std::move(form)) {}
+    virtual ~ScriptValue() = default;
+    ScriptValue(const ScriptValue&) = delete;
+    ScriptValue& operator=(const ScriptValue&) = delete;
+
+    const Value& Form() const noexcept { return m_form; }
+    /// Tells one script value from another: the same for two holds of the same value.
+    virtual const void* Identity() const noexcept = 0;
+    /// What a log shows of a value without a plain form, such as "function".
+    virtual std::string Describe() const = 0;
+
+private:
+    Value m_form;
+};
+
+inline const Value::Storage& Value::Held() const noexcept
+{
+    if (const auto* script = std::get_if<std::shared_ptr<const ScriptValue>>(&m_storage))
+        return (*script)->Form().m_storage;
+    return m_storage;
+}
+
+inline const std::shared_ptr<const ScriptValue>& Value::Script() const noexcept
+{
+    static const std::shared_ptr<const ScriptValue> none;
+    if (const auto* script = std::get_if<std::shared_ptr<const ScriptValue>>(&m_storage))
+        return *script;
+    return none;
+}
+
 template <class T>
 bool Value::Is() const noexcept
 {
@@ -197,9 +257,9 @@ bool Value::Is() const noexcept
         return Kind() == ValueKind::Enum;
     else if constexpr (std::is_class_v<T> && std::is_polymorphic_v<T>)
         return Kind() == ValueKind::Object &&
-               dynamic_cast<const T*>(std::get<std::shared_ptr<Base::Object>>(m_storage).get()) != nullptr;
+               dynamic_cast<const T*>(std::get<std::shared_ptr<Base::Object>>(Held()).get()) != nullptr;
     else
-        return std::holds_alternative<T>(m_storage);
+        return std::holds_alternative<T>(Held());
 }
 
 template <class T>
@@ -222,7 +282,7 @@ std::optional<T> Value::TryAs() const
             return T();
         if (Kind() != ValueKind::Object)
             return std::nullopt;
-        if (auto object = std::dynamic_pointer_cast<Class>(std::get<std::shared_ptr<Base::Object>>(m_storage)))
+        if (auto object = std::dynamic_pointer_cast<Class>(std::get<std::shared_ptr<Base::Object>>(Held())))
             return object;
         return std::nullopt;
     }
@@ -234,22 +294,22 @@ std::optional<T> Value::TryAs() const
         return std::nullopt;
     }
     else if constexpr (std::same_as<T, bool>)
-        return Is<bool>() ? std::optional<bool>(std::get<bool>(m_storage)) : std::nullopt;
+        return Is<bool>() ? std::optional<bool>(std::get<bool>(Held())) : std::nullopt;
     else if constexpr (Detail::Number<T>)
         return TryNumber<T>();
     else if constexpr (std::same_as<T, std::string_view>)
-        return Is<std::string>() ? std::optional<std::string_view>(std::get<std::string>(m_storage)) : std::nullopt;
+        return Is<std::string>() ? std::optional<std::string_view>(std::get<std::string>(Held())) : std::nullopt;
     else if constexpr (std::same_as<T, EnumValue>)
-        return Is<EnumValue>() ? std::optional<EnumValue>(*std::get<std::shared_ptr<const EnumValue>>(m_storage))
+        return Is<EnumValue>() ? std::optional<EnumValue>(*std::get<std::shared_ptr<const EnumValue>>(Held()))
                                : std::nullopt;
     else
-        return Is<T>() ? std::optional<T>(std::get<T>(m_storage)) : std::nullopt;
+        return Is<T>() ? std::optional<T>(std::get<T>(Held())) : std::nullopt;
 }
 
 template <>
 inline const EnumValue& Value::Get<EnumValue>() const
 {
-    if (const auto* held = std::get_if<std::shared_ptr<const EnumValue>>(&m_storage))
+    if (const auto* held = std::get_if<std::shared_ptr<const EnumValue>>(&Held()))
         return **held;
     ThrowCastError("Enum");
 }
@@ -313,18 +373,18 @@ std::optional<T> Value::TryNumber() const noexcept
     switch (Kind())
     {
     case ValueKind::Int32:
-        return Detail::ConvertNumber<T>(std::get<std::int32_t>(m_storage));
+        return Detail::ConvertNumber<T>(std::get<std::int32_t>(Held()));
     case ValueKind::Int64:
-        return Detail::ConvertNumber<T>(std::get<std::int64_t>(m_storage));
+        return Detail::ConvertNumber<T>(std::get<std::int64_t>(Held()));
     case ValueKind::UInt64:
-        return Detail::ConvertNumber<T>(std::get<std::uint64_t>(m_storage));
+        return Detail::ConvertNumber<T>(std::get<std::uint64_t>(Held()));
     case ValueKind::Float:
-        return Detail::ConvertNumber<T>(std::get<float>(m_storage));
+        return Detail::ConvertNumber<T>(std::get<float>(Held()));
     case ValueKind::Double:
-        return Detail::ConvertNumber<T>(std::get<double>(m_storage));
+        return Detail::ConvertNumber<T>(std::get<double>(Held()));
     case ValueKind::Enum:
         if constexpr (std::is_integral_v<T>)
-            return Detail::ConvertNumber<T>(std::get<std::shared_ptr<const EnumValue>>(m_storage)->value);
+            return Detail::ConvertNumber<T>(std::get<std::shared_ptr<const EnumValue>>(Held())->value);
         else
             return std::nullopt;
     default:

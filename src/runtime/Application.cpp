@@ -2,7 +2,6 @@
 
 #include "base/Errors.h"
 #include "base/Json.h"
-#include "base/ScopeExit.h"
 #include "runtime/assets/Package.h"
 #include "runtime/io/Input.h"
 #include "runtime/io/InputScript.h"
@@ -48,9 +47,9 @@ Application::~Application()
 void Application::LoadScene(const std::string& name)
 {
     const std::string file = "scenes/" + name + ".json";
-    const auto previous = m_world->CreationScene();
+    // The first scene is the active one from here on; what its objects' hooks make active instead stays active, as
+    // the object manager does with the world scene that it makes its camera in.
     m_world->SetCreationScene(name);
-    const Base::ScopeExit restore([&] { m_world->SetCreationScene(previous); });
     SceneData::Instantiate(*m_world, Base::ParseJson(m_package->Read(file)), file);
 }
 

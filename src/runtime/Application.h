@@ -61,7 +61,8 @@ public:
     /// "<data>/Raw" on iOS, "<data>/StreamingAssets" elsewhere. `Package` reads all three forms.
     std::string StreamingAssetsPath() const;
 
-    /// Loads "scenes/<name>.json" of the package into the world. Raises `FormatError` or `FileError`.
+    /// Loads "scenes/<name>.json" of the package into the world, as the first scene: it becomes the scene in which
+    /// objects are created, and what its objects' hooks choose instead is kept. Raises `FormatError` or `FileError`.
     void LoadScene(const std::string& name);
 
     /// One frame: the clocks move by `realSeconds`, the input script's lines of the frame arrive, then the world's

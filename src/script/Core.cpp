@@ -92,6 +92,20 @@ void Core::Dispose(std::shared_ptr<Core> owner)
         owner->m_closingAfterCalls = std::move(owner);
 }
 
+void Core::ReleasePending()
+{
+    if (!m_releases->any.load(std::memory_order_acquire))
+        return;
+    std::vector<int> refs;
+    {
+        const std::lock_guard guard(m_releases->lock);
+        refs.swap(m_releases->refs);
+        m_releases->any.store(false, std::memory_order_relaxed);
+    }
+    for (const int ref : refs)
+        luaL_unref(m_main, LUA_REGISTRYINDEX, ref);
+}
+
 Core::CallScope::~CallScope()
 {
     if (--m_core.m_calls == 0 && m_core.m_closingAfterCalls)

@@ -2,8 +2,11 @@
 
 #include <lua.hpp>
 
+#include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +54,21 @@ public:
         Core& m_core;
     };
 
+    /// The thread that runs the interpreter; the only one that may touch it.
+    std::thread::id Thread() const { return m_thread; }
+
+    /// Registry references that other threads let go of, for the interpreter's own thread to release. Shared, so
+    /// that a holder on another thread can hand one over while the interpreter closes.
+    struct Releases
+    {
+        std::mutex lock;
+        std::vector<int> refs;
+        std::atomic<bool> any = false;
+    };
+    const std::shared_ptr<Releases>& PendingReleases() const { return m_releases; }
+    /// Releases what other threads handed over; the interpreter's thread only.
+    void ReleasePending();
+
     int tracebackRef = LUA_NOREF;
     int indexRef = LUA_NOREF;        // function(t, k) return t[k] end, for reads that may meet metamethods
     int int64TypeRef = LUA_NOREF;    // ffi.typeof("int64_t")
@@ -68,6 +86,8 @@ public:
 
 private:
     lua_State* m_main;
+    std::thread::id m_thread = std::this_thread::get_id();
+    std::shared_ptr<Releases> m_releases = std::make_shared<Releases>();
     bool m_open = true;
     int m_calls = 0;
     std::shared_ptr<Core> m_closingAfterCalls; // the owner's share, left here by a disposal during a call

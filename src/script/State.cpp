@@ -88,6 +88,27 @@ void State::AddLoader(Loader loader)
     lua_pop(L, 2);
 }
 
+void State::DropPathSearchers()
+{
+    lua_State* L = m_core->Main();
+    const Detail::StackBalance balance(L);
+    lua_getfield(L, LUA_GLOBALSINDEX, "package");
+    lua_getfield(L, -1, "loaders");
+    // The first searcher is the one of package.preload, where the built-in modules are.
+    for (auto at = static_cast<int>(lua_objlen(L, -1)); at > 1; --at)
+    {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, at);
+    }
+    lua_pop(L, 1);
+    for (const char* path : {"path", "cpath"})
+    {
+        lua_pushliteral(L, "");
+        lua_setfield(L, -2, path);
+    }
+    lua_pop(L, 1);
+}
+
 Table State::Globals() const
 {
     lua_State* L = m_core->Main();

@@ -35,6 +35,12 @@ public:
     /// Appends a loader behind those that `require` already tries.
     void AddLoader(Loader loader);
 
+    /// Leaves `require` only the modules added with `AddBuiltin` and the loaders added with `AddLoader`: the
+    /// interpreter's own searchers of `package.path` and `package.cpath` go, and both paths are emptied. Without this
+    /// a script or a native library in the working directory or the system's folders, or named by LUA_PATH and
+    /// LUA_CPATH, would be found before ours. Call it before adding loaders.
+    void DropPathSearchers();
+
     /// Compiles and runs `chunk`; errors of either kind are thrown as `LuaError`. With a result type, answers the
     /// chunk's first result (a tuple takes several, a `Base::ValueList` all of them).
     template <class R = void>

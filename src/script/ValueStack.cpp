@@ -1,3 +1,4 @@
+#include "script/HeldValue.h"
 #include "script/Stack.h"
 
 #include <boost/json.hpp>
@@ -188,6 +189,53 @@ boost::json::value ToJson(lua_State* L, int index, int depth)
     throw ArgumentMismatch(index, fmt::format("a {} cannot be held in JSON", TypeName(L, index)));
 }
 
+Base::Value ToValue(lua_State* L, int index, int depth);
+
+// A table's plain form: a list when its keys make one, else a JSON object.
+Base::Value PlainTable(lua_State* L, int index, int depth)
+{
+    Deeper(L, depth + 1);
+    const int length = ListLength(L, index);
+    if (length < 0)
+        return boost::json::value(ToJsonObject(L, index, depth + 1));
+    Base::ValueList list;
+    list.reserve(static_cast<std::size_t>(length));
+    for (int at = 1; at <= length; ++at)
+    {
+        lua_rawgeti(L, index, at);
+        list.push_back(ToValue(L, lua_gettop(L), depth + 1));
+        lua_pop(L, 1);
+    }
+    return list;
+}
+
+// A script's own value, held as itself: the one that arrived goes back to Lua. Only the outermost value is held; what
+// it holds is part of its plain form. A value that has no plain form (a function, a table that holds one, a table
+// inside itself) is held without one.
+Base::Value Own(lua_State* L, int index, int depth)
+{
+    if (depth > 0)
+        Mismatch(L, index, "a value");
+    Base::Value form;
+    if (lua_istable(L, index))
+    {
+        const int top = lua_gettop(L);
+        try
+        {
+            form = PlainTable(L, index, depth);
+        }
+        catch (const ArgumentMismatch&)
+        {
+            lua_settop(L, top);
+        }
+        catch (const Base::FormatError&)
+        {
+            lua_settop(L, top);
+        }
+    }
+    return std::shared_ptr<const Base::ScriptValue>(std::make_shared<HeldValue>(L, index, std::move(form)));
+}
+
 Base::Value ToValue(lua_State* L, int index, int depth)
 {
     switch (lua_type(L, index))
@@ -202,21 +250,7 @@ Base::Value ToValue(lua_State* L, int index, int depth)
     case LUA_TSTRING:
         return std::string(CheckString(L, index));
     case LUA_TTABLE:
-    {
-        Deeper(L, depth + 1);
-        const int length = ListLength(L, index);
-        if (length < 0)
-            return boost::json::value(ToJsonObject(L, index, depth + 1));
-        Base::ValueList list;
-        list.reserve(static_cast<std::size_t>(length));
-        for (int at = 1; at <= length; ++at)
-        {
-            lua_rawgeti(L, index, at);
-            list.push_back(ToValue(L, lua_gettop(L), depth + 1));
-            lua_pop(L, 1);
-        }
-        return list;
-    }
+        return depth == 0 ? Own(L, index, depth) : PlainTable(L, index, depth);
     case LUA_TUSERDATA:
         if (const Handle* handle = ToHandle(L, index))
             return handle->object;
@@ -237,15 +271,22 @@ Base::Value ToValue(lua_State* L, int index, int depth)
         }
         break;
     }
-    Mismatch(L, index, "a value");
+    return Own(L, index, depth);
 }
 
 } // namespace
 
 void PushValue(lua_State* L, const Base::Value& value)
 {
+    // A script's own value goes back as itself; to another interpreter, or once its own has gone, as its plain form.
+    if (value.IsScript())
+        if (const auto* held = dynamic_cast<const HeldValue*>(value.Script().get()); held && held->Push(L))
+            return;
     switch (value.Kind())
     {
+    case Base::ValueKind::Script:
+        lua_pushnil(L);
+        return;
     case Base::ValueKind::None:
         lua_pushnil(L);
         return;

@@ -221,6 +221,49 @@ TEST_F(Boot, ScriptsMakeMessagesAndRegisterCommandsByTheNameOfTheirClass)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(Boot, EventDataComesBackToTheScriptAsTheValueThatWasGiven)
+{
+    folder.Write("package/Lua/corvane/corvane.lua", R"(
+        CE = {Director = {}, DeviceHandler = {}}
+        journal = {}
+        function note(text) journal[#journal + 1] = text end
+    )");
+    folder.Write("package/Lua/game/main.lua", R"(
+        local facade = CorvaneEngine.Facade.SharedInstance()
+        local function check(t)
+            return tostring(rawequal(t, given)) .. " " .. tostring(t[1]) .. " " .. tostring(t.k) .. " " ..
+                   tostring(t.n)
+        end
+        function CE.Director.OnStartup()
+            given = {k = 1, 2, 3}
+            gone = setmetatable({given}, {__mode = "v"})
+            f = function() end
+            facade.DeviceManager:AddEvent("table", given)
+            facade.DeviceManager:AddEvent("function", f)
+            facade.DeviceManager:AddEvent("object", facade.TimerManager)
+            note("body " .. check(CorvaneEngine.Message("m", given).Body))
+            local list = {"a", "b"}
+            note("list " .. tostring(rawequal(CorvaneEngine.Message("m", list).Body, list)) .. " " ..
+                 tostring(list.n))
+        end
+        function CE.DeviceHandler.OnDeviceLinked(id, data)
+            if id == "table" then note("event " .. check(data))
+            elseif id == "function" then note("function " .. tostring(rawequal(data, f)))
+            else note("object " .. tostring(rawequal(data, facade.TimerManager))) end
+        end
+    )");
+    Start();
+    Frame();
+    EXPECT_EQ(Journal(), "body true 2 1 nil, list true nil, event true 2 1 nil, function true, object true");
+    // Once delivered, the host holds the table no longer; the messages that held it go in the first collection.
+    auto& lua = static_cast<Game::GameLuaManager&>(*facade->LuaManager());
+    lua.State().Run("given = nil", "drop");
+    lua.Collect();
+    lua.Collect();
+    EXPECT_EQ(lua.State().Run<std::string>("return tostring(gone[1])", "check"), "nil");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(Boot, ScriptsStartTheExtractionsRoutinesOnceEach)
 {
     folder.Write("package/Lua/corvane/corvane.lua", "CE = {Director = {}}");

@@ -40,8 +40,24 @@ std::string Slurp(const std::string& path)
 
 PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program)
 {
+    return RunPlayerIn({}, {}, arguments, program);
+}
+
+PlayerRun RunPlayerIn(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& environment,
+                      const std::vector<std::string>& arguments, const std::string& program)
+{
     TemporaryFolder capture;
-    std::string command = Quote(ProgramPath(program));
+    std::string command;
+    if (!folder.empty())
+        command += "cd " + Quote(folder) + " && ";
+    if (!environment.empty())
+    {
+        command += "env";
+        for (const auto& [name, value] : environment)
+            command += " " + Quote(name + "=" + value);
+        command += " ";
+    }
+    command += Quote(ProgramPath(program));
     for (const auto& argument : arguments)
         command += " " + Quote(argument);
     command += " >" + Quote(capture / "out") + " 2>" + Quote(capture / "err");

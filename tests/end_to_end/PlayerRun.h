@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Testing
@@ -18,6 +19,10 @@ struct PlayerRun
 /// Runs a built player with these arguments and waits for it: `zentha`, or `zentha-sample` for the sample's content,
 /// whose scene holds the sample's own components.
 PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program = "zentha");
+
+/// The same, started in the working directory `folder` with these variables added to its environment.
+PlayerRun RunPlayerIn(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& environment,
+                      const std::vector<std::string>& arguments, const std::string& program = "zentha");
 
 /// Packs the sample's content, as it stands in the checkout, into the zip `package`; answers the status of the packer.
 int PackSample(const std::string& package);

@@ -293,3 +293,55 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
     EXPECT_EQ(Count(run.output, "检测到文件损坏，请重登游戏。\nlua_game.assetpack"), 1)
         << "without its package the box logs its text";
 }
+
+TEST_F(Startup, OnlyThePackagesScriptsRunWhateverTheWorkingDirectoryAndTheEnvironmentHold)
+{
+    for (const char* name : {"w", "v", "n", "m"})
+        folder.Write(std::string("content/Lua/game/") + name + ".lua", "return 'the package'");
+    Main(R"(
+        function CE.Director.OnStartup()
+            local from = {}
+            for _, name in ipairs({"w", "v", "n", "m"}) do
+                table.insert(from, name .. " from " .. require("game." .. name))
+            end
+            for _, name in ipairs({"ffi", "lpeg", "rapidjson", "pb"}) do
+                table.insert(from, name .. " " .. type(require(name)))
+            end
+            print(table.concat(from, ", "))
+            Runtime.Application.Quit()
+        end)");
+    // The working directory shadows a script and a native library; the variables name the others, ahead of the
+    // interpreter's own folders (";;").
+    folder.Write("cwd/game/w.lua", "return 'the working directory'");
+    folder.Write("cwd/game/n.so", "not a library");
+    folder.Write("cwd/elsewhere/game/v.lua", "return 'LUA_PATH'");
+    folder.Write("cwd/elsewhere/game/m.so", "not a library");
+    const auto run = Testing::RunPlayerIn(
+        folder / "cwd",
+        {{"LUA_PATH", folder / "cwd/elsewhere/?.lua;;"}, {"LUA_CPATH", folder / "cwd/elsewhere/?.so;;"}},
+        {"--package", Pack(), "--home", home, "--step", "0.02", "--frames", "200000"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Count(run.output, "\nw from the package, v from the package, n from the package, m from the package, "
+                                "ffi table, lpeg table, rapidjson table, pb table\n"),
+              1)
+        << run.output;
+}
+
+TEST_F(Startup, TheScriptsStartWithTheWorldSceneActive)
+{
+    Main(R"(
+        function CE.Director.OnStartup()
+            local F = CorvaneEngine.Facade.SharedInstance()
+            local early = Runtime.SceneObject.Create("early")
+            print("active " .. F.SceneManager:GetActiveScene() .. ", created in " .. early.scene)
+            local view = F.ObjectManager:CreateViewSceneObject("view")
+            print("view object in " .. view.scene .. ", then active " .. F.SceneManager:GetActiveScene())
+            Runtime.Application.Quit()
+        end)");
+    const auto run = Play(Pack());
+    EXPECT_EQ(Count(run.output, "\nactive WORLD, created in WORLD\n"), 1) << run.output;
+    // There is no view scene: the object stays where objects are made, and the activated scenes' first, or the main
+    // scene, is active again afterwards.
+    EXPECT_EQ(Count(run.output, "\nview object in WORLD, then active MAIN\n"), 1) << run.output;
+    EXPECT_EQ(Count(run.output, "不存在名称为‘VIEW’的场景实例"), 1) << run.output;
+}

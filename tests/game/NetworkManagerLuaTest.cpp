@@ -1,6 +1,7 @@
 // Scripts send HTTP requests through the game's network manager, and read messages with the byte buffer.
 
 #include "NetworkLuaFixture.h"
+#include "corvane/commands/MessageBodies.h"
 
 using Server = Testing::HttpTestServer;
 using Testing::Network;
@@ -95,4 +96,21 @@ TEST_F(Network, AHandlerThatCleansTheManagerUpEndsTheDrainQuietly)
     network->OnDisconnection(1);
     EXPECT_NO_THROW(facade->Update());
     EXPECT_EQ(Run("return table.concat(heard, ',')"), "1") << "the event behind it went with the queue";
+}
+
+TEST_F(Network, EventsGivenToAddEventKeepTheirPlaceAmongTheSocketEvents)
+{
+    Run("CE = {MsgHandler = {OnSocket = function(id, fd, data) note(id .. ' ' .. fd .. ' ' .. data) end}}\n"
+        "return ''");
+    auto network = facade->NetworkManager();
+    network->OnConnection(1);
+    network->AddEvent("4", CorvaneEngine::NetpackMessage::Create(1, "posted"));
+    network->OnReceivedWebSocketMessage(1, "before");
+    Run("network:AddEvent('4', 'not a packet') return ''");
+    network->OnReceivedWebSocketMessage(1, "after");
+    // The event that the socket command refuses ends the frame's drain, whatever its source; the one behind it waits.
+    EXPECT_THROW(facade->Update(), Base::CastError);
+    EXPECT_EQ(Run("return table.concat(heard, ',')"), "1 1 ,4 1 posted,4 1 before");
+    facade->Update();
+    EXPECT_EQ(Run("return table.concat(heard, ',')"), "1 1 ,4 1 posted,4 1 before,4 1 after");
 }

@@ -137,9 +137,48 @@ TEST_F(Conversion, ValuesCrossAsWhatTheyHold)
               Base::Value(Base::ValueList{"a", Base::ValueList{Base::Value(), Base::Value()}, Base::Value()}));
     EXPECT_EQ(boost::json::serialize(Read<Base::Value>("{z = 1, a = {2, 'x'}, [3] = false}").Get<boost::json::value>()),
               R"({"3":false,"a":[2,"x"],"z":1})");
-    EXPECT_EQ(Refused<Base::Value>("print"), "a value expected, got function");
-    EXPECT_EQ(Refused<Base::Value>("{f = print}"), "a function cannot be held in JSON");
-    EXPECT_THROW(Read<Base::Value>("(function() local t = {} t.t = t return t end)()"), Base::FormatError);
+    // What has no plain form is held as the script's own value, and the host reads it as nothing else.
+    for (const char* own : {"print", "{f = print}", "(function() local t = {} t.t = t return t end)()"})
+    {
+        const auto held = Read<Base::Value>(own);
+        EXPECT_EQ(held.Kind(), Base::ValueKind::Script) << own;
+        EXPECT_THROW(held.As<Base::ValueList>(), Base::CastError) << own;
+    }
+}
+
+TEST_F(Conversion, AScriptsOwnValueGoesBackAsItself)
+{
+    lua.Run("given = {k = 1, 2, 3}", "chunk");
+    const auto held = Read<Base::Value>("given");
+    EXPECT_EQ(boost::json::serialize(held.Get<boost::json::value>()), R"({"1":2,"2":3,"k":1})")
+        << "the host reads its plain form";
+    EXPECT_EQ(held, Read<Base::Value>("given")) << "two holds of one table";
+    EXPECT_NE(held, Read<Base::Value>("{k = 1, 2, 3}"));
+    Script::Stack<Base::Value>::Push(L, held);
+    lua_setglobal(L, "back");
+    EXPECT_EQ(lua.Run<std::string>("return tostring(rawequal(back, given)) .. ' ' .. back[1] .. ' ' .. back.k .. "
+                                   "' ' .. tostring(back.n)",
+                                   "chunk"),
+              "true 2 1 nil");
+}
+
+TEST(ScriptValue, OutlivesItsInterpreterAndReachesAnotherAsItsPlainForm)
+{
+    Base::Value held;
+    {
+        Script::State first;
+        first.Run("v = {1, 2}", "chunk");
+        lua_getglobal(first.Lua(), "v");
+        held = Script::Stack<Base::Value>::Check(first.Lua(), -1);
+        lua_pop(first.Lua(), 1);
+
+        Script::State second;
+        Script::Stack<Base::Value>::Push(second.Lua(), held);
+        lua_setglobal(second.Lua(), "v");
+        EXPECT_EQ(second.Run<std::string>("return type(v) .. ' ' .. #v .. ' ' .. v[2]", "chunk"), "table 2 2");
+    }
+    EXPECT_EQ(held, Base::Value(Base::ValueList{1, 2}));
+    held = Base::Value(); // lets go of nothing: the interpreter has closed
 }
 
 TEST_F(Conversion, AFunctionTakesAListOfArgumentsAndAnswersAllItsResults)

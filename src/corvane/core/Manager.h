@@ -91,8 +91,9 @@ public:
     void LateExecute() override {}
     void Dump() override {}
 
-    /// Appends the pair to the queue; any thread. Raises `InvalidStateError` outside `Initialize` ... `Cleanup`.
-    void AddEvent(std::string eventID, Base::Value data);
+    /// Appends the pair to the queue; any thread. Raises `InvalidStateError` outside `Initialize` ... `Cleanup`. A
+    /// manager that keeps a queue of its own overrides it, so that its events stay in one order.
+    virtual void AddEvent(std::string eventID, Base::Value data);
 
     void RegisterCommand(const std::string& messageName, const CommandFactory& commandType);
     template <class T>

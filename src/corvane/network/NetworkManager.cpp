@@ -88,16 +88,25 @@ void NetworkManager::Execute()
     if (m_takesEvents)
     {
         DeliverSocketEvents();
-        // A handler cleaned the manager up, its queues with it.
-        if (!m_takesEvents)
-            return;
+        return;
     }
+    // Without a queue the base raises, as for every manager; its own queue is never filled here.
     Manager::Execute();
+}
+
+void NetworkManager::AddEvent(std::string eventID, Base::Value data)
+{
+    const std::lock_guard guard(m_queueLock);
+    if (!m_takesEvents)
+        throw Base::InvalidStateError("The " + Base::ClassName(typeid(*this)) + " takes no events before Initialize");
+    m_queued.events.push_back({NETWORK_PROTOCOL::UNKNOWN, EventKind::posted, 0, m_queued.posted.size(), 0});
+    m_queued.posted.emplace_back(std::move(eventID), std::move(data));
 }
 
 void NetworkManager::SocketEvents::Clear()
 {
     events.clear();
+    posted.clear();
     if (data.capacity() > keptDataBytes)
         data = std::string();
     else
@@ -119,19 +128,27 @@ void NetworkManager::DeliverSocketEvents()
                 return;
         }
         const SocketEvent event = m_delivering.events[m_nextEvent++];
-        Deliver(event, std::string_view(m_delivering.data).substr(event.offset, event.size));
+        Deliver(event);
     }
 }
 
-void NetworkManager::Deliver(const SocketEvent& event, std::string_view data)
+void NetworkManager::Deliver(const SocketEvent& event)
 {
+    if (event.kind == EventKind::posted)
+    {
+        // Taken out first: the handler may clean the manager up, and the queue with it.
+        auto [eventID, eventData] = std::move(m_delivering.posted[event.offset]);
+        return OnEventNotify(eventID, eventData);
+    }
     const std::string_view id = eventIds[static_cast<std::size_t>(event.protocol)];
-    if (!event.bytes)
+    const std::string_view data = std::string_view(m_delivering.data).substr(event.offset, event.size);
+    const bool bytes = event.kind == EventKind::bytes;
+    if (!bytes)
         if (const auto command = m_socketCommand.lock())
             return command->Notify(id, event.fd, data);
     // A command of another kind under the name, or a TCP message: the whole road, with the packet as its body.
     Base::Value packetData =
-        event.bytes ? Base::Value(std::make_shared<ByteBuffer>(std::string(data))) : Base::Value(std::string(data));
+        bytes ? Base::Value(std::make_shared<ByteBuffer>(std::string(data))) : Base::Value(std::string(data));
     OnEventNotify(std::string(id), NetpackMessage::Create(event.fd, std::move(packetData)));
 }
 
@@ -235,12 +252,12 @@ void NetworkManager::WriteMessages(const std::string& message)
         m_socketClient->WriteMessages(message);
 }
 
-void NetworkManager::Queue(NETWORK_PROTOCOL protocol, std::int32_t fd, std::string_view data, bool bytes)
+void NetworkManager::Queue(NETWORK_PROTOCOL protocol, std::int32_t fd, std::string_view data, EventKind kind)
 {
     const std::lock_guard guard(m_queueLock);
     if (!m_takesEvents)
         return;
-    m_queued.events.push_back({protocol, bytes, fd, m_queued.data.size(), data.size()});
+    m_queued.events.push_back({protocol, kind, fd, m_queued.data.size(), data.size()});
     m_queued.data.append(data);
 }
 
@@ -261,7 +278,7 @@ void NetworkManager::OnDisconnection(std::int32_t fd)
 
 void NetworkManager::OnReceivedMessage(std::int32_t fd, const std::string& message)
 {
-    Queue(NETWORK_PROTOCOL::DISPATCHER, fd, message, true);
+    Queue(NETWORK_PROTOCOL::DISPATCHER, fd, message, EventKind::bytes);
 }
 
 void NetworkManager::OnReceivedWebSocketMessage(std::int32_t fd, std::string_view message)

@@ -29,8 +29,7 @@ class WebSocketService;
 /// A burst of messages costs no allocation per message once the queue has grown to it: an event is a few numbers
 /// in a list and its data is appended to one buffer, under one short lock; a frame swaps the filled side for the
 /// drained one and calls Lua for each event straight from that buffer, through the socket command that this manager
-/// registered. Events given to the base's `AddEvent` take the base's queue and are handed over after the socket
-/// events of the same frame.
+/// registered. Events given to `AddEvent` join the same queue, so every event reaches Lua in the order it was queued.
 ///
 /// The WebSocket transport's work runs on the main thread, inside this manager's frame step, as much of it a frame
 /// as is ready; nothing waits. HTTP requests run as routines on the thread manager's component and answer their
@@ -46,8 +45,11 @@ public:
     bool Initialize(const std::shared_ptr<CorvaneEngine::Facade>& facade) override;
     /// Removes the socket command, then the base's; later transport callbacks are dropped.
     void Cleanup() override;
-    /// Runs the socket work that is ready, then drains the socket events, then the base's queue.
+    /// Runs the socket work that is ready, then drains the queue.
     void Execute() override;
+    /// Queues the pair behind the socket events queued so far; any thread. Raises `InvalidStateError` outside
+    /// `Initialize` ... `Cleanup`.
+    void AddEvent(std::string eventID, Base::Value data) override;
 
     /// The next connection number: the first is 1, and none is given out twice.
     std::int32_t GenNextSequenceID();
@@ -97,11 +99,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// A socket event as it waits: its kind, its connection and where its data lies in the buffer of its side.
+    enum class EventKind : std::uint8_t
+    {
+        text,   // a transport's event, or a WebSocket message
+        bytes,  // a TCP message, which reaches Lua as a read-mode `ByteBuffer`
+        posted, // given to `AddEvent`: the pair lies in `posted`, at `offset`
+    };
+    /// An event as it waits: its kind, its connection and where its data lies in the buffer of its side.
     struct SocketEvent
     {
         NETWORK_PROTOCOL protocol;
-        bool bytes; // a TCP message, which reaches Lua as a read-mode `ByteBuffer`
+        EventKind kind;
         std::int32_t fd;
         std::size_t offset;
         std::size_t size;
@@ -110,14 +118,15 @@ private:
     {
         std::vector<SocketEvent> events;
         std::string data;
+        std::vector<std::pair<std::string, Base::Value>> posted;
         void Clear();
     };
 
-    void Queue(NETWORK_PROTOCOL protocol, std::int32_t fd, std::string_view data, bool bytes = false);
-    /// Hands every queued socket event to Lua, also those queued by the handlers meanwhile. A handler's error ends
-    /// the drain with that event handed over; the events behind it wait for the next frame.
+    void Queue(NETWORK_PROTOCOL protocol, std::int32_t fd, std::string_view data, EventKind kind = EventKind::text);
+    /// Hands every queued event to Lua, also those queued by the handlers meanwhile. A handler's error ends the
+    /// drain with that event handed over; the events behind it wait for the next frame.
     void DeliverSocketEvents();
-    void Deliver(const SocketEvent& event, std::string_view data);
+    void Deliver(const SocketEvent& event);
 
     std::shared_ptr<SocketWebClient> m_socketClient;
     std::unique_ptr<WebSocketService> m_webSockets;

@@ -80,6 +80,8 @@ void GameLuaManager::Startup()
     m_fileLoaderAdded = false;
     m_scriptsStarted = false;
 
+    // Scripts come from the package, the data folder and the bundles only, in that order.
+    m_luaState->DropPathSearchers();
     OpenLibs();
     InitLuaSearchPath();
     InitLuaBundle();

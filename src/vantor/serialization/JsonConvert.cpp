@@ -110,6 +110,8 @@ boost::json::value JsonConvert::ValueToJson(const Base::Value& value, bool typeN
             return ToJson(*dictionary, typeNames);
         return WritePolymorphic(*object, typeid(Base::Object), typeNames);
     }
+    case ValueKind::Script:
+        throw Base::CastError("A script's " + value.ToString() + " has no JSON form");
     }
     return nullptr;
 }
