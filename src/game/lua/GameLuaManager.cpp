@@ -225,6 +225,8 @@ void GameLuaManager::Report(const std::exception& error) const
     const std::string message = error.what();
     if (CorvaneEngine::Environment::GM_MODE)
         Runtime::Log::Error(message);
+    else
+        ++s_unshownErrors;
     // The log file is a witness, not a party: its failure must not turn a caught error into an escaping one.
     try
     {
