@@ -47,8 +47,9 @@ void WriteClosingNotes(std::optional<long long> framesRanOut)
                               "version check was still running. Give --frames a generous limit and end the game "
                               "with Runtime.Application.Quit()");
     if (const auto unshown = Game::GameLuaManager::UnshownErrors())
-        Runtime::Log::Warning(std::to_string(unshown) + (unshown == 1 ? " error" : " errors") +
-                              " of the scripts were caught and not written to this log: add \"OpenGM\": true to "
+        Runtime::Log::Warning(std::to_string(unshown) +
+                              (unshown == 1 ? " error of the scripts was" : " errors of the scripts were") +
+                              " caught and not written to this log: add \"OpenGM\": true to "
                               "GameSetting in the scene to see each with its traceback");
 }
 
