@@ -51,15 +51,25 @@ void SampleMailbox::Start()
 {
     Vantor::Messenger::RegisterObserver(Vantor::SystemLoader::MESSAGE_SYSTEM_LOADER_FINISHED, *this,
                                         [this] { Report(); });
+    // The mail's answer may come after every system has started, on a slow network or a loaded machine.
+    Vantor::Messenger::RegisterObserver(Vantor::HashedString(Vantor::MailSystem::MESSAGE_LETTER_ADDED), *this, [this] {
+        if (m_loaderFinished)
+            ClaimServerLetters();
+    });
 }
 
 void SampleMailbox::Report()
 {
+    m_loaderFinished = true;
     const auto support = Vantor::PlayerSupportSystem::instance();
     const auto profile = support ? support->supportProfile() : nullptr;
     Runtime::Log::Plain(std::string("cloud: ") + (profile ? "support profile read" : "no support profile") + "; gems " +
                         Gems());
+    ClaimServerLetters();
+}
 
+void SampleMailbox::ClaimServerLetters()
+{
     const auto mail = Vantor::MailSystem::instance();
     if (!mail)
         return;
@@ -67,10 +77,15 @@ void SampleMailbox::Report()
     const auto letters = mail->nonpersistentLetters();
     for (const auto& letter : letters)
         if (const auto remote = std::dynamic_pointer_cast<Vantor::RemoteLetter>(letter))
+        {
+            // Each letter is claimed once, however often the list is looked at while its claim is on its way.
+            if (!m_claiming.insert(remote->guid).second)
+                continue;
             remote->Claim([guid = remote->guid](bool claimed) {
                 Runtime::Log::Plain("cloud: " + std::string(claimed ? "claimed" : "could not claim") +
                                     " the server letter " + guid + "; gems " + Gems());
             });
+        }
 }
 
 } // namespace Sample

@@ -6,6 +6,7 @@
 #include "runtime/io/Log.h"
 #include "vantor/cloud/CloudAuthenticationSystem.h"
 #include "vantor/save/SaveSystem.h"
+#include "vantor/systems/SystemLoader.h"
 
 namespace Sample
 {
@@ -44,6 +45,11 @@ void SaveReport::Update()
     if (m_loaded.empty() && Vantor::CloudAuthenticationSystem::exists() &&
         Vantor::CloudAuthenticationSystem::instance()->hasLoginFailure())
         m_loaded = "0";
+    // A loaded game is told once every system has started too, so that what the cloud brings with the loaded game
+    // (the support gift, the server mail) has been handed out before the run ends.
+    const bool started = Vantor::SystemLoader::exists() && Vantor::SystemLoader::instance()->isLoadingComplete();
+    if (m_loaded == "1" && !started)
+        return;
     if (!m_loaded.empty() && CorvaneEngine::Environment::GetGlobalEnv(std::string(LOADED_FLAG)) != m_loaded)
         CorvaneEngine::Environment::SetGlobalEnv(std::string(LOADED_FLAG), m_loaded);
 }

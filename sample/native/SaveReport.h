@@ -19,8 +19,8 @@ class SaveReport : public Vantor::BaseBehaviour, public Vantor::IPersistentDataS
 {
 public:
     static inline const Vantor::HashedString LAUNCHES_KEY{"sampleLaunches"};
-    /// Set in the global settings to "1" once the save system has loaded the game, or to "0" once the cloud login
-    /// that it waits for has failed, so that it will not load.
+    /// Set in the global settings to "1" once the save system has loaded the game and every system has started, or
+    /// to "0" once the cloud login that it waits for has failed, so that it will not load.
     static constexpr std::string_view LOADED_FLAG = "SampleSaveLoaded";
 
     void SaveData(Vantor::PersistentData& persistentData) override;

@@ -57,8 +57,10 @@ local function finish()
             if waitCheck == nil then
                 say("waiting for the cloud login, after which the save system loads the game")
             end
+            -- Whole seconds: a timer of no interval that is scheduled from a timer's call fires again in the same
+            -- walk, so this wait would keep the frame from ever ending and the login's answer from arriving.
             if not waitCheck then
-                waitCheck = facade.TimerManager:Schedule(0.1, 1)
+                waitCheck = facade.TimerManager:Schedule(1, 1)
             end
             return
         elseif loaded == nil then
