@@ -176,9 +176,8 @@ int main(int argc, char** argv)
                                                      "\n" + std::to_string(sntp.Port()) + "\n");
         std::printf("zentha-devserver: version server at %s, resources at %s, cloud back end at %s, game server at "
                     "%s, SNTP at udp://127.0.0.1:%u\n",
-                    server.Url("/version").c_str(),
-                    resources ? server.Url("/res").c_str() : "none (no --resources)", server.Url("/Client").c_str(),
-                    game.Url().c_str(), static_cast<unsigned>(sntp.Port()));
+                    server.Url("/version").c_str(), resources ? server.Url("/res").c_str() : "none (no --resources)",
+                    server.Url("/Client").c_str(), game.Url().c_str(), static_cast<unsigned>(sntp.Port()));
         std::fflush(stdout);
 
         int signal = 0;

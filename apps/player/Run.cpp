@@ -16,8 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace

@@ -20,31 +20,14 @@
 namespace Script::Detail
 {
 
-template <class T>
-struct ListOf : std::false_type
+/// Whether `T` is a `Wrapper<Inner, ...>`: a list, an optional or a shared object of `Inner`.
+template <template <class...> class Wrapper, class T>
+struct Wraps : std::false_type
 {};
-template <class T>
-struct ListOf<std::vector<T>> : std::true_type
+template <template <class...> class Wrapper, class Inner, class... Rest>
+struct Wraps<Wrapper, Wrapper<Inner, Rest...>> : std::true_type
 {
-    using Element = T;
-};
-
-template <class T>
-struct OptionalOf : std::false_type
-{};
-template <class T>
-struct OptionalOf<std::optional<T>> : std::true_type
-{
-    using Inner = T;
-};
-
-template <class T>
-struct SharedOf : std::false_type
-{};
-template <class T>
-struct SharedOf<std::shared_ptr<T>> : std::true_type
-{
-    using Inner = T;
+    using Type = Inner;
 };
 
 /// A bound class by the name that scripts know it by; any object for the root of all objects.
@@ -77,8 +60,8 @@ std::string FormName([[maybe_unused]] lua_State* L)
         return "string";
     else if constexpr (std::is_same_v<U, std::nullopt_t>)
         return "nil";
-    else if constexpr (OptionalOf<U>::value)
-        return FormName<typename OptionalOf<U>::Inner>(L) + " or nil";
+    else if constexpr (Wraps<std::optional, U>::value)
+        return FormName<typename Wraps<std::optional, U>::Type>(L) + " or nil";
     else if constexpr (std::is_same_v<U, glm::vec2>)
         return "{x, y}";
     else if constexpr (std::is_same_v<U, glm::vec3>)
@@ -87,10 +70,10 @@ std::string FormName([[maybe_unused]] lua_State* L)
         return "{r, g, b, a}";
     else if constexpr (std::is_same_v<U, glm::quat>)
         return "{x, y, z, w}";
-    else if constexpr (ListOf<U>::value)
-        return "{" + FormName<typename ListOf<U>::Element>(L) + "}";
-    else if constexpr (SharedOf<U>::value)
-        return ObjectForm<typename SharedOf<U>::Inner>(L);
+    else if constexpr (Wraps<std::vector, U>::value)
+        return "{" + FormName<typename Wraps<std::vector, U>::Type>(L) + "}";
+    else if constexpr (Wraps<std::shared_ptr, U>::value)
+        return ObjectForm<typename Wraps<std::shared_ptr, U>::Type>(L);
     else if constexpr (std::is_pointer_v<U>)
         return ObjectForm<std::remove_pointer_t<U>>(L);
     else if constexpr (std::is_polymorphic_v<U>)
@@ -122,8 +105,7 @@ template <int First, auto F>
 std::string CallForm(lua_State* L)
 {
     using S = Signature<decltype(F)>;
-    return FormList(L, typename S::Arguments(), First - ArgumentsFrom<First, F>) +
-           ResultForm<typename S::Result>(L);
+    return FormList(L, typename S::Arguments(), First - ArgumentsFrom<First, F>) + ResultForm<typename S::Result>(L);
 }
 
 /// The type of a property read through `Getter`, a member function, a plain function of the receiver or a field.

@@ -292,14 +292,15 @@ std::string Surface::ToMarkdown() const
             if (cls->constructible)
             {
                 // The constructor's forms sit under "()", so the class's name is the key's whole prefix.
-                const Forms constructor = {{cls->qualified, cls->forms.contains("()") ? cls->forms.at("()")
-                                                                                       : std::vector<std::string>{}}};
+                const Forms constructor = {
+                    {cls->qualified, cls->forms.contains("()") ? cls->forms.at("()") : std::vector<std::string>{}}};
                 page += fmt::format("- constructed by calling {}\n", Called({cls->qualified}, constructor, "", ""));
             }
             if (!cls->functions.empty())
                 page += fmt::format("- class-wide: {}\n", Called(cls->functions, cls->forms, ".", cls->name + "."));
             if (!cls->staticProperties.empty())
-                page += fmt::format("- class-wide properties: {}\n", Named(cls->staticProperties, cls->forms, ".", "="));
+                page +=
+                    fmt::format("- class-wide properties: {}\n", Named(cls->staticProperties, cls->forms, ".", "="));
             for (const auto& enumeration : cls->enumerations)
                 page += fmt::format("- `{}.{}`: {}\n", cls->name, enumeration.name, Numbers(enumeration));
             if (!cls->methods.empty())

@@ -42,8 +42,9 @@ TEST(LuaApi, ThePageNamesClassesMembersEnumerationsAndWhatIsNotProvided)
     EXPECT_THAT(surface.unsupported, testing::Contains("UiKit.GComboBox"));
 
     const std::string page = surface.ToMarkdown();
-    EXPECT_THAT(page, testing::HasSubstr(
-                          "### UiKit.GTreeNode\n\n- constructed by calling `UiKit.GTreeNode()`, `UiKit.GTreeNode(boolean)`"));
+    EXPECT_THAT(page,
+                testing::HasSubstr(
+                    "### UiKit.GTreeNode\n\n- constructed by calling `UiKit.GTreeNode()`, `UiKit.GTreeNode(boolean)`"));
     EXPECT_THAT(page, testing::HasSubstr("- `GRoot.ScreenMatchMode`: MatchWidthOrHeight = 0, MatchWidth = 1"));
     EXPECT_THAT(page, testing::HasSubstr("### Game.LuaUiDelegateHelper\n"));
 }
@@ -68,7 +69,8 @@ TEST(LuaApi, EachMemberHasTheFormsOfItsOwnDeclarationAndOneDeclaredAgainIsListed
     EXPECT_THAT(find("CorvaneEngine.TimerManager").forms[":Schedule"],
                 testing::ElementsAre("(integer, integer) → integer"));
     EXPECT_EQ(find("CorvaneEngine.Manager").forms[":SendMessageCommand"].size(), 2U);
-    EXPECT_THAT(find("CorvaneEngine.Facade").forms[".SharedInstance"], testing::ElementsAre("() → CorvaneEngine.Facade"));
+    EXPECT_THAT(find("CorvaneEngine.Facade").forms[".SharedInstance"],
+                testing::ElementsAre("() → CorvaneEngine.Facade"));
 
     const std::string page = surface.ToMarkdown();
     EXPECT_THAT(page, testing::HasSubstr("`:SendRequest(string, function, function)`"));

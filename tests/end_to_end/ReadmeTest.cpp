@@ -4,13 +4,12 @@
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -121,8 +120,7 @@ TEST_F(Readme, ItsOwnPackageRunsAsPrintedAndPrintsWhatItSays)
     {
         if (line.starts_with("E ") || line.starts_with("W "))
         {
-            EXPECT_TRUE(ownLines.contains(line) || line.starts_with("W The package has no extraction panel"))
-                << line;
+            EXPECT_TRUE(ownLines.contains(line) || line.starts_with("W The package has no extraction panel")) << line;
         }
     }
     EXPECT_TRUE(folder.Has("home/files/mygame/assets.txt")) << "the data folder is the one that the scene names";

@@ -197,8 +197,8 @@ TEST_F(Startup, AStartThatFailsSaysWhichStepAndAFaultOfEveryFrameIsWrittenOnceTh
         int updates;
     } cases[] = {
         {"error('the corvane script fails')", "", "E The scripts could not start: corvane.corvane failed: ", 1},
-        {"CE = {Director = {}}", "error('the main script fails')", "E The scripts could not start: game.main failed: ",
-         0},
+        {"CE = {Director = {}}", "error('the main script fails')",
+         "E The scripts could not start: game.main failed: ", 0},
     };
     for (const auto& each : cases)
     {

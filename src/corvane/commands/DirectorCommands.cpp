@@ -30,8 +30,8 @@ void StartupCommand::Execute(IMessage& /*message*/)
         }
         catch (const std::exception& error)
         {
-            throw Base::InvalidStateError(std::string("The scripts could not start: ") + name + " failed: " +
-                                          error.what());
+            throw Base::InvalidStateError(std::string("The scripts could not start: ") + name +
+                                          " failed: " + error.what());
         }
     };
     step(Constant::LUA_FILE_CORVANE, [&] { lua.DoRequire(Constant::LUA_FILE_CORVANE); });
