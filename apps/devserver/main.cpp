@@ -31,7 +31,8 @@ namespace
 
 constexpr const char* routes = R"(Routes, on http://127.0.0.1:PORT:
   /version?...        the version server: "RESOURCE_VERSION|MAJOR|http://127.0.0.1:PORT/res"
-  /res/NAME           the resource server: the file NAME of the --resources folder (assets.txt and what it lists)
+  /res/NAME           the resource server: the file NAME of the --resources folder (assets.txt and what it lists);
+                      without --resources it answers 404
   /Client/CALL        the game's cloud back end, in memory, for the title --title-id (POST only)
 And on ws://127.0.0.1:GAME_PORT/ the game server, which answers the sample's greeting and echoes anything else,
 and on udp://127.0.0.1:SNTP_PORT an SNTP server that tells the wall-clock time.
@@ -108,7 +109,7 @@ std::string Report(const Devkit::PlayFabBackEnd& cloud, const Devkit::ResourceSe
 
 int main(int argc, char** argv)
 {
-    std::string resources;
+    std::optional<std::string> resources;
     std::uint16_t port = 0;
     int resourceVersion = 1;
     int major = 1;
@@ -121,8 +122,9 @@ int main(int argc, char** argv)
 
     CLI::App app("Serves the version check and the resources of a hot update on loopback.", "zentha-devserver");
     app.footer(routes);
-    app.add_option("--resources", resources, "a resource server's folder, as zentha-pack --server writes it")
-        ->required()
+    app.add_option("--resources", resources,
+                   "a resource server's folder, as zentha-pack --server writes it; without it /res/ answers 404 "
+                   "and the other servers run as they do with it")
         ->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "the port to listen on; 0, the default, takes a free one");
     app.add_option("--resource-version", resourceVersion, "the resource version published (default 1)");
@@ -156,9 +158,13 @@ int main(int argc, char** argv)
         Devkit::PlayFabBackEnd cloud(titleId);
         Devkit::HttpLoopbackServer server(port);
         Devkit::VersionServer versions({resourceVersion, major, server.Url("/res"), packageUrl});
-        Devkit::ResourceServer files(std::filesystem::absolute(resources).string());
+        Devkit::ResourceServer files(resources ? std::filesystem::absolute(*resources).string() : std::string());
         server.Route("/version", [&](std::string_view rest) { return versions.Respond(rest); });
-        server.Route("/res/", [&](std::string_view rest) { return files.Respond(rest); });
+        server.Route("/res/", [&](std::string_view rest) {
+            if (!resources)
+                return Devkit::HttpLoopbackServer::Response{404, "zentha-devserver was started without --resources\n"};
+            return files.Respond(rest);
+        });
         cloud.Serve(server);
         Devkit::WebSocketGameServer::Options gameOptions;
         gameOptions.port = gamePort;
@@ -170,8 +176,8 @@ int main(int argc, char** argv)
                                                      "\n" + std::to_string(sntp.Port()) + "\n");
         std::printf("zentha-devserver: version server at %s, resources at %s, cloud back end at %s, game server at "
                     "%s, SNTP at udp://127.0.0.1:%u\n",
-                    server.Url("/version").c_str(), server.Url("/res").c_str(), server.Url("/Client").c_str(),
-                    game.Url().c_str(), static_cast<unsigned>(sntp.Port()));
+                    server.Url("/version").c_str(), resources ? server.Url("/res").c_str() : "none (no --resources)",
+                    server.Url("/Client").c_str(), game.Url().c_str(), static_cast<unsigned>(sntp.Port()));
         std::fflush(stdout);
 
         int signal = 0;

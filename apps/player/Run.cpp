@@ -4,6 +4,8 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "bindings/Modules.h"
+#include "game/core/GameController.h"
+#include "game/lua/GameLuaManager.h"
 #include "runtime/Application.h"
 #include "runtime/assets/Package.h"
 #include "runtime/io/InputScript.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace
@@ -32,6 +35,22 @@ int Refuse(const std::string& program, const std::string& why)
 {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
     return 2;
+}
+
+// What a newcomer would otherwise have to guess: why the scripts never ran, and errors that the log kept quiet.
+void WriteClosingNotes(std::optional<long long> framesRanOut)
+{
+    using Stage = Game::GameController::StartStage;
+    if (framesRanOut && Game::GameController::Stage() == Stage::Preparing)
+        Runtime::Log::Warning("The run ended after its " + std::to_string(*framesRanOut) +
+                              " frames (--frames) before the scripts started: the first start's extraction or "
+                              "version check was still running. Give --frames a generous limit and end the game "
+                              "with Runtime.Application.Quit()");
+    if (const auto unshown = Game::GameLuaManager::UnshownErrors())
+        Runtime::Log::Warning(std::to_string(unshown) +
+                              (unshown == 1 ? " error of the scripts was" : " errors of the scripts were") +
+                              " caught and not written to this log: add \"OpenGM\": true to "
+                              "GameSetting in the scene to see each with its traceback");
 }
 
 } // namespace
@@ -98,10 +117,14 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
     using Steady = std::chrono::steady_clock;
     constexpr auto realFrame = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / 60));
     auto last = Steady::now();
+    bool framesRanOut = true;
     for (long long frame = 1; !options.frames || frame <= *options.frames; ++frame)
     {
         if (signalled || application->QuitRequested())
+        {
+            framesRanOut = false;
             break;
+        }
         double seconds = 0;
         if (options.step)
         {
@@ -116,8 +139,12 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
         }
         application->RunFrame(seconds, &input);
     }
+    // A quit in the last frame counts as the game's own end.
+    framesRanOut = framesRanOut && !signalled && !application->QuitRequested();
     application->End();
     application.reset();
+    Runtime::Log::WriteRepeats();
+    WriteClosingNotes(framesRanOut ? options.frames : std::nullopt);
     return 0;
 }
 

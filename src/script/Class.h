@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/Forms.h"
 #include "script/State.h"
 #include "script/Thunks.h"
 
@@ -31,6 +32,7 @@ public:
     ClassBinder& Method(const std::string& name)
     {
         Detail::SetMember(m_L, m_cls.methodsRef, name, m_cls.qualified + ":" + name, &Detail::Dispatch<2, F...>);
+        m_cls.forms[":" + name] = {&Detail::CallForm<2, F>...};
         return *this;
     }
 
@@ -39,6 +41,7 @@ public:
     ClassBinder& Static(const std::string& name)
     {
         Detail::SetMember(m_L, m_cls.tableRef, name, m_cls.qualified + "." + name, &Detail::Dispatch<1, F...>);
+        m_cls.forms["." + name] = {&Detail::CallForm<1, F>...};
         return *this;
     }
 
@@ -48,6 +51,7 @@ public:
     {
         const std::string fullName = m_cls.qualified + "." + name;
         Detail::SetMember(m_L, m_cls.gettersRef, name, fullName, &Detail::GetThunk<Getter>);
+        m_cls.forms[name] = {&Detail::ValueForm<Getter>};
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
             Detail::SetMember(m_L, m_cls.settersRef, name, fullName, &Detail::SetThunk<Setter>);
         return *this;
@@ -69,6 +73,7 @@ public:
     {
         const std::string fullName = m_cls.qualified + "." + name;
         Detail::SetMember(m_L, m_cls.staticGettersRef, name, fullName, &Detail::Dispatch<1, Getter>);
+        m_cls.forms["." + name + "="] = {&Detail::ValueForm<Getter>};
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
             Detail::SetMember(m_L, m_cls.staticSettersRef, name, fullName, &Detail::Dispatch<1, Setter>);
         return *this;
@@ -79,6 +84,7 @@ public:
     ClassBinder& Constructor()
     {
         Detail::SetConstructor(m_L, m_cls, &Detail::ConstructThunk<T, Forms...>);
+        m_cls.forms["()"] = {&Detail::ConstructorForm<Forms>...};
         return *this;
     }
 

@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ struct ClassInfo
     int tableRef = LUA_NOREF;         // the class table that scripts see; none for the root
     int staticGettersRef = LUA_NOREF; // class-wide properties, read through the class table
     int staticSettersRef = LUA_NOREF;
+    /// For the reference page, what each declared member takes and answers, one writer a form: ":Name" for an
+    /// instance operation, ".Name" for a class-wide function, "Name" for a property's value, ".Name=" for a class-wide
+    /// property's, "()" for the constructor.
+    using FormWriter = std::string (*)(lua_State*);
+    std::map<std::string, std::vector<FormWriter>> forms;
 
     bool Is(const void* other) const
     {

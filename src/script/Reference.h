@@ -187,6 +187,7 @@ struct Stack<Function>
 {
     static void Push(lua_State* L, const Function& function) { function.Push(L); }
     static Function Check(lua_State* L, int index) { return Detail::CheckFunction(L, index); }
+    static std::string FormName(lua_State*) { return "function"; }
 };
 
 template <>
@@ -194,6 +195,7 @@ struct Stack<Table>
 {
     static void Push(lua_State* L, const Table& table) { table.Push(L); }
     static Table Check(lua_State* L, int index) { return Detail::CheckTable(L, index); }
+    static std::string FormName(lua_State*) { return "table"; }
 };
 
 /// Any Lua function serves as any callback. Once its interpreter has gone, the callback does nothing and answers
@@ -201,6 +203,7 @@ struct Stack<Table>
 template <class R, class... A>
 struct Stack<std::function<R(A...)>>
 {
+    static std::string FormName(lua_State*) { return "function"; }
     static std::function<R(A...)> Check(lua_State* L, int index)
     {
         Function function = Detail::CheckFunction(L, index);

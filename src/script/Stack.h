@@ -366,6 +366,7 @@ struct Stack<Base::Value>
 {
     static void Push(lua_State* L, const Base::Value& value) { Detail::PushValue(L, value); }
     static Base::Value Check(lua_State* L, int index) { return Detail::CheckValue(L, index); }
+    static std::string FormName(lua_State*) { return "any"; }
 };
 
 /// Objects taken by reference.

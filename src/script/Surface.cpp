@@ -41,7 +41,22 @@ bool Has(const std::vector<std::string>& names, const std::string& name)
     return std::binary_search(names.begin(), names.end(), name);
 }
 
-// Members that a class reached through a base are copied down on first use; they belong to the base.
+// Whether the member `name` of table `ref` is the very function that a base holds under that name.
+bool SameAsIn(lua_State* L, int ref, int baseRef, const std::string& name)
+{
+    if (baseRef == LUA_NOREF)
+        return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_getfield(L, -1, name.c_str());
+    lua_rawgeti(L, LUA_REGISTRYINDEX, baseRef);
+    lua_getfield(L, -1, name.c_str());
+    const bool same = !lua_isnil(L, -1) && lua_rawequal(L, -1, -3);
+    lua_pop(L, 4);
+    return same;
+}
+
+// Members that a class reached through a base are copied down on first use; they belong to the base. A member that
+// the class declares again under a base's name is its own.
 std::vector<std::string> Own(lua_State* L, const ClassInfo& cls, int ClassInfo::*ref)
 {
     std::vector<std::string> own;
@@ -50,7 +65,7 @@ std::vector<std::string> Own(lua_State* L, const ClassInfo& cls, int ClassInfo::
         bool inherited = false;
         for (const void* key : cls.lineage)
             if (key != cls.key)
-                if (const ClassInfo* base = Detail::FindClass(L, key); base && Has(Keys(L, base->*ref), name))
+                if (const ClassInfo* base = Detail::FindClass(L, key); base && SameAsIn(L, cls.*ref, base->*ref, name))
                     inherited = true;
         if (!inherited)
             own.push_back(std::move(name));
@@ -122,6 +137,9 @@ Surface Surface::Of(State& state)
         if (cls->tableRef == LUA_NOREF)
             continue;
         Class each{cls->name, cls->qualified};
+        for (const auto& [member, writers] : cls->forms)
+            for (const auto writer : writers)
+                each.forms[member].push_back(writer(L));
         for (const ClassInfo* base : cls->bases)
             each.bases.push_back(base->qualified);
         each.methods = Own(L, *cls, &ClassInfo::methodsRef);
@@ -201,11 +219,19 @@ std::string Numbers(const Surface::Enumeration& enumeration)
     return text;
 }
 
-std::string Named(const std::vector<Surface::Property>& properties)
+using Forms = std::map<std::string, std::vector<std::string>>;
+
+std::string Named(const std::vector<Surface::Property>& properties, const Forms& forms, const std::string& key,
+                  const std::string& suffix)
 {
     std::string text;
     for (const auto& property : properties)
-        text += fmt::format("{}`{}`{}", text.empty() ? "" : ", ", property.name, property.writable ? "" : " (read)");
+    {
+        const auto found = forms.find(key + property.name + suffix);
+        const std::string type = found == forms.end() || found->second.empty() ? "" : ": " + found->second.front();
+        text += fmt::format("{}`{}{}`{}", text.empty() ? "" : ", ", property.name, type,
+                            property.writable ? "" : " (read)");
+    }
     return text;
 }
 
@@ -214,6 +240,25 @@ std::string Listed(const std::vector<std::string>& names, const std::string& pre
     std::string text;
     for (const auto& name : names)
         text += fmt::format("{}`{}{}{}`", text.empty() ? "" : ", ", prefix, name, suffix);
+    return text;
+}
+
+// Each member in each of its forms, `:Schedule(integer, integer) → integer`; `(...)` where the binding declares none.
+std::string Called(const std::vector<std::string>& names, const Forms& forms, const std::string& key,
+                   const std::string& prefix)
+{
+    std::string text;
+    for (const auto& name : names)
+    {
+        const auto found = forms.find(key + name);
+        if (found == forms.end() || found->second.empty())
+        {
+            text += fmt::format("{}`{}{}(...)`", text.empty() ? "" : ", ", prefix, name);
+            continue;
+        }
+        for (const auto& form : found->second)
+            text += fmt::format("{}`{}{}{}`", text.empty() ? "" : ", ", prefix, name, form);
+    }
     return text;
 }
 
@@ -227,7 +272,9 @@ std::string Surface::ToMarkdown() const
                        "while it is out of date.\n\n"
                        "Class-wide members take `.`, instance operations `:`, properties are fields; `(read)` marks "
                        "a property that scripts cannot write. Members that a class inherits are listed with the "
-                       "class that declares them.\n";
+                       "class that declares them; a class that declares a member again lists its own. Each operation "
+                       "is shown in each of its argument forms, with its result after `→`; `integer` is a whole "
+                       "number, `{T}` an array of T, `{x, y, z}` a table with those fields, `any` any value.\n";
     std::map<std::string, std::vector<const Class*>> bySpace;
     for (const auto& cls : classes)
         bySpace[cls.qualified.substr(0, cls.qualified.find('.'))].push_back(&cls);
@@ -243,17 +290,23 @@ std::string Surface::ToMarkdown() const
             if (!cls->bases.empty())
                 page += fmt::format("- derives from {}\n", Listed(cls->bases, "", ""));
             if (cls->constructible)
-                page += fmt::format("- constructed by calling `{}(...)`\n", cls->qualified);
+            {
+                // The constructor's forms sit under "()", so the class's name is the key's whole prefix.
+                const Forms constructor = {
+                    {cls->qualified, cls->forms.contains("()") ? cls->forms.at("()") : std::vector<std::string>{}}};
+                page += fmt::format("- constructed by calling {}\n", Called({cls->qualified}, constructor, "", ""));
+            }
             if (!cls->functions.empty())
-                page += fmt::format("- class-wide: {}\n", Listed(cls->functions, cls->name + ".", "()"));
+                page += fmt::format("- class-wide: {}\n", Called(cls->functions, cls->forms, ".", cls->name + "."));
             if (!cls->staticProperties.empty())
-                page += fmt::format("- class-wide properties: {}\n", Named(cls->staticProperties));
+                page +=
+                    fmt::format("- class-wide properties: {}\n", Named(cls->staticProperties, cls->forms, ".", "="));
             for (const auto& enumeration : cls->enumerations)
                 page += fmt::format("- `{}.{}`: {}\n", cls->name, enumeration.name, Numbers(enumeration));
             if (!cls->methods.empty())
-                page += fmt::format("- operations: {}\n", Listed(cls->methods, ":", "()"));
+                page += fmt::format("- operations: {}\n", Called(cls->methods, cls->forms, ":", ":"));
             if (!cls->properties.empty())
-                page += fmt::format("- properties: {}\n", Named(cls->properties));
+                page += fmt::format("- properties: {}\n", Named(cls->properties, cls->forms, "", ""));
             if (cls->bases.empty() && !cls->constructible && cls->functions.empty() && cls->staticProperties.empty() &&
                 cls->enumerations.empty() && cls->methods.empty() && cls->properties.empty())
                 page += "- no members of its own\n";

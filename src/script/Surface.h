@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Surface
         std::vector<std::string> functions;     // `Class.Name(...)`
         std::vector<Property> staticProperties; // `Class.Name`
         std::vector<Enumeration> enumerations;  // `Class.Name.VALUE`
+        /// What each declared member takes and answers, `(integer, integer) → integer`, one text a form; keyed as
+        /// `Detail::ClassInfo::forms` is.
+        std::map<std::string, std::vector<std::string>> forms;
     };
 
     /// In the order of registration.

@@ -345,3 +345,55 @@ TEST_F(Startup, TheScriptsStartWithTheWorldSceneActive)
     EXPECT_EQ(Count(run.output, "\nview object in WORLD, then active MAIN\n"), 1) << run.output;
     EXPECT_EQ(Count(run.output, "不存在名称为‘VIEW’的场景实例"), 1) << run.output;
 }
+
+TEST_F(Startup, AStartThatFailsSaysWhichStepAndAFaultOfEveryFrameIsWrittenOnceThenCounted)
+{
+    // Without "CE" every frame's call fails the same way: one line, and its count at the end.
+    const std::string update = "GameController.Update: The Lua table of CE.Director.OnUpdate does not exist";
+    const struct
+    {
+        const char* corvane;
+        const char* main;
+        std::string error;
+        int updates;
+    } cases[] = {
+        {"error('the corvane script fails')", "", "E The scripts could not start: corvane.corvane failed: ", 1},
+        {"CE = {Director = {}}", "error('the main script fails')",
+         "E The scripts could not start: game.main failed: ", 0},
+    };
+    for (const auto& each : cases)
+    {
+        std::filesystem::remove_all(home);
+        folder.Write("content/Lua/corvane/corvane.lua", each.corvane);
+        Main(each.main);
+        const auto run = Play(Pack());
+        EXPECT_EQ(Count(run.output, each.error), 1) << run.output;
+        EXPECT_EQ(Count(run.output, "An extraction handler failed"), 0) << run.output;
+        EXPECT_EQ(Count(run.output, "\nE " + update), each.updates) << run.output;
+        EXPECT_EQ(Count(run.output, " more times, not written again) " + update), each.updates) << run.output;
+    }
+}
+
+TEST_F(Startup, ARunThatEndsEarlySaysWhyAndCountsTheErrorsThatTheLogKeptQuiet)
+{
+    const auto package = Pack();
+    const auto cut = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "1"});
+    EXPECT_EQ(Count(cut.output, "W The run ended after its 1 frames (--frames) before the scripts started"), 1)
+        << cut.output;
+
+    Main(R"(
+        local frames = 0
+        function CE.Director.OnStartup() print("started") end
+        function CE.Director.OnUpdate()
+            frames = frames + 1
+            if frames == 3 then Runtime.Application.Quit() end
+            error("a fault of frame " .. frames)
+        end)");
+    const auto quiet = Play(Pack());
+    EXPECT_EQ(Count(quiet.output, "a fault of frame"), 0) << quiet.output;
+    EXPECT_EQ(Count(quiet.output, "before the scripts started"), 0) << quiet.output;
+    EXPECT_EQ(Count(quiet.output, "W 3 errors of the scripts were caught and not written to this log: add "
+                                  "\"OpenGM\": true to GameSetting"),
+              1)
+        << quiet.output;
+}

@@ -303,16 +303,46 @@ TEST_F(LuaManager, ShutdownWithoutStartupDoesNothingAndCallsBeforeStartupRaise)
     EXPECT_THROW(Lua().DoString("x = 1"), Base::InvalidStateError);
 }
 
-TEST_F(LuaManager, AnEmptyBundlePasswordRaisesAndScramblingTwiceRestores)
+TEST_F(LuaManager, AnEmptyKeyRaisesAndScramblingTwiceRestores)
 {
     EXPECT_EQ(Game::LuaLoader::encryptbyte("", "k"), "");
     const std::string bytes("zip\0bytes", 9);
     EXPECT_EQ(Game::LuaLoader::encryptbyte(Game::LuaLoader::encryptbyte(bytes, "12ab"), "12ab"), bytes);
     EXPECT_THROW(Game::LuaLoader::encryptbyte(bytes, ""), Base::ArgumentError);
+}
 
-    Environment::LuaBundlePassword.clear();
-    Environment::LUA_BUNDLE_MODE = true;
-    folder.Write("home/files/zentha/lua_base.assetpack", "scrambled");
-    EXPECT_THROW(facade->Startup(), Base::Error);
+TEST_F(LuaManager, ABundleThatCannotBeOpenedIsAbsentWithOneLineThatNamesItAndThePassword)
+{
+    Base::ZipWriter game;
+    game.Add("shop.lua", "return 'bundle'");
+    const std::string packed = game.Finish();
+    const struct
+    {
+        std::string password;
+        std::string cause;
+    } cases[] = {
+        {"", "the Lua bundle password is missing"},
+        {"not-the-password", "the Lua bundle password is missing or wrong"},
+    };
+    for (const auto& each : cases)
+    {
+        Environment::LuaBundlePassword = each.password;
+        Environment::LUA_BUNDLE_MODE = true;
+        folder.Write("home/files/zentha/lua_game.assetpack", Game::LuaLoader::encryptbyte(packed, "0123456789abcde"));
+        folder.Write("package/Lua/game/main.lua", "return 'Lua folder'");
+        errors.clear();
+        ASSERT_NO_THROW(facade->Startup()) << each.password;
+        ASSERT_EQ(errors.size(), 1U) << each.password;
+        EXPECT_NE(errors[0].find(DataFolder() + "/lua_game.assetpack cannot be opened: " + each.cause),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_EQ(errors[0].find("0123456789abcde"), std::string::npos);
+        // The search folders still serve.
+        Lua().DoString("m = require 'game.main'");
+        EXPECT_EQ(Global("m"), "Lua folder");
+        EXPECT_FALSE(Lua().Loader()->HoldsBundle("lua_game"));
+        facade->Shutdown();
+    }
     Environment::LUA_BUNDLE_MODE = false;
+    Environment::LuaBundlePassword.clear();
 }

@@ -256,14 +256,21 @@ TEST_F(Sdk, PendingUserPropertiesJoinTheNextSetAndStayPendingThroughAnAdd)
     EXPECT_NE(calls.find(R"("method":"UserSet","arguments":["{\"m3\":\"b\"}"]})"), std::string::npos) << calls;
 }
 
-TEST_F(Sdk, WithoutTheProductAnalyticsComponentStartSdkLogsAnErrorAndReturns)
+TEST_F(Sdk, WithoutTheProductAnalyticsComponentStartSdkWarnsOnceNamingTheSwitchAndReturns)
 {
     CorvaneEngine::Environment::SDK_MODE = true;
     application->GetWorld().Destroy(*sdk->Owner().GetComponent<Services::ProductAnalytics>());
     Frames(1);
     errors.clear();
+    std::vector<std::string> warnings;
+    const auto connection = Runtime::Log::ConnectMessageLogged([&](Runtime::LogType type, std::string_view text) {
+        if (type == Runtime::LogType::Warning)
+            warnings.emplace_back(text);
+    });
     sdk->StartSDK();
-    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("OpenSDK=0"), std::string::npos) << warnings[0];
     EXPECT_EQ(Calls().find("analytics"), std::string::npos);
 }
 

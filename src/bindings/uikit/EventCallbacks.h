@@ -48,6 +48,7 @@ struct Stack<std::shared_ptr<UiKit::EventCallback1>>
     {
         return Detail::CheckEventCallback<UiKit::EventCallback1>(L, index);
     }
+    static std::string FormName(lua_State*) { return "function"; }
 };
 
 template <>
@@ -61,6 +62,7 @@ struct Stack<std::shared_ptr<UiKit::EventCallback0>>
     {
         return Detail::CheckEventCallback<UiKit::EventCallback0>(L, index);
     }
+    static std::string FormName(lua_State*) { return "function"; }
 };
 
 } // namespace Script

@@ -1,5 +1,6 @@
 #include "corvane/commands/DirectorCommands.h"
 
+#include "base/Errors.h"
 #include "corvane/core/Constant.h"
 #include "corvane/core/LuaManager.h"
 #include "corvane/core/Resource.h"
@@ -21,9 +22,21 @@ void StartupCommand::Execute(IMessage& /*message*/)
     Runtime::Log::Info("start____");
     const auto luaManager = LuaManager();
     auto& lua = Lua(luaManager);
-    lua.DoRequire(Constant::LUA_FILE_CORVANE);
-    lua.DoFile(Constant::LUA_FILE_MAIN);
-    lua.CallFunction(Constant::LUA_FUNCTION_STARTUP);
+    // Each step's error says which step it was, since all three meet the caller the same way.
+    const auto step = [](const char* name, const auto& action) {
+        try
+        {
+            action();
+        }
+        catch (const std::exception& error)
+        {
+            throw Base::InvalidStateError(std::string("The scripts could not start: ") + name +
+                                          " failed: " + error.what());
+        }
+    };
+    step(Constant::LUA_FILE_CORVANE, [&] { lua.DoRequire(Constant::LUA_FILE_CORVANE); });
+    step(Constant::LUA_FILE_MAIN, [&] { lua.DoFile(Constant::LUA_FILE_MAIN); });
+    step(Constant::LUA_FUNCTION_STARTUP, [&] { lua.CallFunction(Constant::LUA_FUNCTION_STARTUP); });
     lua.SetScriptsStarted();
     // Whatever the scripts have not required by now comes from the search folders from here on.
     lua.UnloadFrameworkPacket(Resource::RESOURCE_BASE_LIBRARY);

@@ -17,6 +17,7 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIHandler.h"
 #include "runtime/Application.h"
+#include "runtime/assets/Resources.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/io/Input.h"
 #include "runtime/io/Log.h"
@@ -142,6 +143,7 @@ void GameController::Awake()
 
 void GameController::Start()
 {
+    s_stage = StartStage::Preparing;
     Runtime::Input::SetMultiTouchEnabled(false);
     UiKit::GRoot::touchScreen = false;
     if (const auto sdk = std::dynamic_pointer_cast<GameSdkManager>(m_facade->SdkManager()))
@@ -175,10 +177,17 @@ void GameController::SequenceExtractResource()
 
 void GameController::ShowExtractPanel()
 {
-    if (m_extractPanel)
+    if (m_extractPanel || m_extractPanelMissing)
         return;
+    // A package without the panel shows nothing, says so once, and the start goes on without it.
+    if (!Runtime::Resources::Load<Runtime::TextAsset>(ExtractPanel::PackagePath()))
+    {
+        m_extractPanelMissing = true;
+        Runtime::Log::Warning("The package has no extraction panel (resources/" + ExtractPanel::PackagePath() +
+                              ".json): the first start's extraction shows no progress");
+        return;
+    }
     auto panel = std::make_unique<ExtractPanel>();
-    // A panel whose package is missing shows nothing; the start goes on without it.
     if (panel->Initialize())
         m_extractPanel = std::move(panel);
 }
@@ -226,10 +235,23 @@ void GameController::OnPreparedInitialized()
     const std::string backups = CorvaneEngine::Resource::DATA_PATH() + "/codebak";
     if (ExpressionHelper::IsFileExists(backups + "/codebak.txt") &&
         ExpressionHelper::IsFileExists(backups + "/codebakcomplete.txt") && !RepairCode())
+    {
+        s_stage = StartStage::Stopped;
         return;
+    }
     if (const auto sdk = std::dynamic_pointer_cast<GameSdkManager>(CorvaneEngine::SdkManager::Instance.Lock()))
         sdk->Event("finish_loading");
-    Startup();
+    // The start-up's error is the scripts', not the extraction's that happens to have called it.
+    try
+    {
+        Startup();
+        s_stage = StartStage::Started;
+    }
+    catch (const std::exception& error)
+    {
+        s_stage = StartStage::Failed;
+        Runtime::Log::Error(error.what());
+    }
 }
 
 bool GameController::RepairCode()

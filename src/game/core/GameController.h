@@ -51,6 +51,17 @@ public:
     /// While on, the frame does no engine work and the destruction does nothing. Nothing in the host sets it.
     static inline bool StopUpdate = false;
 
+    /// How far the start of the scripts has come in this process, for the player's closing lines.
+    enum class StartStage
+    {
+        None,      // no controller has started
+        Preparing, // the first frame ran; the extraction and the version record come before the scripts
+        Stopped,   // a damaged file could not be repaired: the start stays behind the message box
+        Started,   // the scripts' start-up returned
+        Failed,    // the scripts' start-up raised, and said why in the log
+    };
+    static StartStage Stage() { return s_stage; }
+
     /// Whether earlier runs have filled the data folder: it holds "assets.txt".
     bool IsExtractResource() const;
     void SequenceExtractResource();
@@ -79,7 +90,11 @@ private:
     void ShowExtractPanel();
     void HideExtractPanel();
 
+    static inline StartStage s_stage = StartStage::None;
+
     std::unique_ptr<ExtractPanel> m_extractPanel;
+    // The package has no extraction panel: said once, and not looked for again.
+    bool m_extractPanelMissing = false;
     CorvaneEngine::Archiver::EXTRACT_TYPE m_extractType = CorvaneEngine::Archiver::EXTRACT_TYPE::UNKNOWN;
     // One fresh extraction per run: a package whose own bundle is damaged must not extract for ever.
     bool m_extractedForBundles = false;

@@ -232,6 +232,8 @@ void GameLuaManager::Report(const std::exception& error) const
         const auto [text, traceback] = Runtime::Log::SplitTraceback(message);
         Runtime::Log::Error(text, traceback);
     }
+    else
+        ++s_unshownErrors;
     // The log file is a witness, not a party: its failure must not turn a caught error into an escaping one.
     try
     {

@@ -58,6 +58,10 @@ public:
     Script::State& State() const;
     LuaLoader* Loader() const { return m_luaLoader.get(); }
 
+    /// How many errors of called functions this process caught without writing them to the engine's log (outside GM
+    /// mode), for the player's closing lines.
+    static long long UnshownErrors() { return s_unshownErrors; }
+
 protected:
     void OnDestroy() override;
 
@@ -94,6 +98,7 @@ private:
     std::vector<std::shared_ptr<Script::State>> m_retiredStates;
     std::vector<std::unique_ptr<FunctionCache>> m_retiredCaches;
     bool m_fileLoaderAdded = false;
+    static inline long long s_unshownErrors = 0;
 };
 
 } // namespace Game

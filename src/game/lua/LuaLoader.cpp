@@ -40,9 +40,29 @@ void LuaLoader::AddFrameworkBundle(const std::string& bundleName)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    auto bytes = encryptbyte(Base::ReadFile(path), CorvaneEngine::Environment::BundlePassword());
-    if (auto bundle = Runtime::AssetBundle::LoadFromMemory(std::move(bytes), WithoutSuffix(bundleName)))
+    // A bundle that cannot be opened is absent, as a missing one is: its modules may still come from the search
+    // folders, and the start goes on. Its one line says which bundle, and the likely cause.
+    const std::string& password = CorvaneEngine::Environment::LuaBundlePassword;
+    if (password.empty())
+    {
+        Runtime::Log::Error("The script bundle " + path +
+                            " cannot be opened: the Lua bundle password is missing (GameSetting's LuaBundlePassword "
+                            "in the scene)");
+        return;
+    }
+    auto bytes = encryptbyte(Base::ReadFile(path), password);
+    try
+    {
+        auto bundle = Runtime::AssetBundle::OpenFromMemory(std::move(bytes), WithoutSuffix(bundleName));
         m_frameworkZipMap[WithoutSuffix(bundleName)] = std::move(bundle);
+    }
+    catch (const Base::Error& error)
+    {
+        Runtime::Log::Error("The script bundle " + path +
+                            " cannot be opened: the Lua bundle password is missing or wrong (GameSetting's "
+                            "LuaBundlePassword must be the text the bundles were packed with): " +
+                            error.what());
+    }
 }
 
 void LuaLoader::ClearFrameworkBundle(const std::string& bundleName)

@@ -77,7 +77,10 @@ void GameSdkManager::StartSDK()
     const auto analytics = Owner().GetComponent<Services::ProductAnalytics>();
     analyticsApi = analytics;
     if (!analytics)
-        return Runtime::Log::Error("StartSDK: the product-analytics component is missing from " + Owner().Name());
+        // The switch is on unless envconf says otherwise, so a package that never asked for analytics meets this.
+        return Runtime::Log::Warning("StartSDK: the product-analytics SDK is not started, because " + Owner().Name() +
+                                     " has no ProductAnalytics component; OpenSDK, on unless envconf says "
+                                     "OpenSDK=0, asks for it");
     const bool inner = analytics->FirstProjectInDebugMode();
     analytics->StartAnalytics();
     boost::json::object super;

@@ -41,6 +41,9 @@ class ExtractPanel : public BasePanel
 public:
     ExtractPanel() : BasePanel("extractpanel", "main") {}
 
+    /// Where the built-in resources hold the panel's package.
+    static std::string PackagePath() { return "ui/extractpanel/extractpanel"; }
+
     bool Initialize() override;
     void Cleanup() override { BasePanel::Cleanup(); }
 

@@ -47,14 +47,19 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path)
     }
 }
 
+std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::string bytes, std::string name)
+{
+    auto bundle = std::make_shared<AssetBundle>(
+        std::move(name), std::make_unique<Base::ZipArchive>(Base::ZipArchive::FromBytes(std::move(bytes))));
+    Loaded().push_back(bundle);
+    return bundle;
+}
+
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std::string name)
 {
     try
     {
-        auto bundle = std::make_shared<AssetBundle>(
-            std::move(name), std::make_unique<Base::ZipArchive>(Base::ZipArchive::FromBytes(std::move(bytes))));
-        Loaded().push_back(bundle);
-        return bundle;
+        return OpenFromMemory(std::move(bytes), std::move(name));
     }
     catch (const Base::Error& error)
     {

@@ -54,6 +54,9 @@ public:
     /// Nothing, with an error logged, for a missing or unreadable file, as the engine does.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes, std::string name = "memory");
+    /// The same load from memory for a caller that reports the failure itself: a `Base::Error` when the bytes are not
+    /// a bundle, and nothing logged.
+    static std::shared_ptr<AssetBundle> OpenFromMemory(std::string bytes, std::string name);
     /// The same load, handed over on the next frame of `clock`.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path, const Clock& clock);
 

@@ -6,7 +6,11 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Runtime
 {
@@ -21,6 +25,12 @@ std::recursive_mutex& Lock()
 }
 
 std::atomic<bool> echo{true};
+
+Base::Event<LogType, std::string_view>& MessageLogged()
+{
+    static Base::Event<LogType, std::string_view> event;
+    return event;
+}
 
 std::string_view Mark(LogType type)
 {
@@ -44,6 +54,42 @@ Base::Event<const LogEntry&>& MessageLogged()
 {
     static Base::Event<const LogEntry&> event;
     return event;
+}
+
+// The warnings and errors written so far, in the order of their first line, with how often each came again. Bounded:
+// past the limit a new text is written each time, as it always was.
+struct Repeats
+{
+    static constexpr std::size_t limit = 4096;
+    std::vector<std::pair<std::string, long long>> lines;
+    std::unordered_map<std::string, std::size_t> index;
+};
+
+Repeats& Written()
+{
+    static Repeats repeats;
+    return repeats;
+}
+
+// True when the line is to be written: its first time, or one past the limit.
+bool FirstTime(LogType type, std::string_view text)
+{
+    if (type == LogType::Plain || type == LogType::Info)
+        return true;
+    auto& written = Written();
+    std::string key(Mark(type));
+    key.append(text);
+    if (const auto found = written.index.find(key); found != written.index.end())
+    {
+        ++written.lines[found->second].second;
+        return false;
+    }
+    if (written.lines.size() < Repeats::limit)
+    {
+        written.index.emplace(key, written.lines.size());
+        written.lines.emplace_back(std::move(key), 0);
+    }
+    return true;
 }
 
 constexpr std::string_view tracebackMark = "\nstack traceback:";
@@ -98,7 +144,7 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
         catch (const std::exception&)
         {}
     });
-    if (!echo)
+    if (!echo || !FirstTime(type, text))
         return;
     std::string line(Mark(type));
     line.append(text).push_back('\n');
@@ -114,6 +160,24 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
         start = end + 1;
     }
     std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+void Log::WriteRepeats()
+{
+    const std::lock_guard guard(Lock());
+    auto repeats = std::exchange(Written(), {});
+    for (const auto& [line, count] : repeats.lines)
+    {
+        if (count == 0)
+            continue;
+        // The mark, then the count, then the line's first row only: a traceback is long, and was written once.
+        const std::string_view text = std::string_view(line).substr(2);
+        const std::string summary = line.substr(0, 2) + "(" + std::to_string(count) + " more time" +
+                                    (count == 1 ? "" : "s") + ", not written again) " +
+                                    std::string(text.substr(0, text.find('\n'))) + "\n";
+        std::fwrite(summary.data(), 1, summary.size(), stdout);
+    }
     std::fflush(stdout);
 }
 

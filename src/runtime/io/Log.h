@@ -61,6 +61,11 @@ public:
     /// Stops or resumes writing to standard output; the event is raised either way. Tests use it to keep their output
     /// readable.
     static void SetEcho(bool on);
+
+    /// A warning or error whose text was written before is counted instead of written again, so that a fault met on
+    /// every frame gives one line, not one a frame; the event is still raised each time. This writes, for each such
+    /// line, how many more times it came, and starts counting afresh. The player calls it at the end of the run.
+    static void WriteRepeats();
 };
 
 } // namespace Runtime
