@@ -41,6 +41,7 @@ CloudDataStore::StoreDataAndSettle(const std::shared_ptr<PersistentData>& persis
     // The cloud copy of this account has not been read in this run: an upload now could replace progress that this
     // run never saw. The save waits for a download; a later save takes its place and answers for it too.
     m_heldSave = persistentData;
+    m_heldAccount = CurrentAccount();
     m_heldSettled.push_back(std::move(settled));
     if (!m_downloadingForHeld)
     {
@@ -56,6 +57,13 @@ void CloudDataStore::OnHeldSaveDownloaded(bool successful)
     m_downloadingForHeld = false;
     if (!m_heldSave)
         return;
+    // The client has moved to another account since the save was made: it is not that account's save.
+    if (CurrentAccount() != m_heldAccount)
+    {
+        Runtime::Log::Error("[" + StoreName() + "] The save was made for another account and is not uploaded");
+        SettleHeld(false);
+        return;
+    }
     if (!successful || !hasReadCloudCopy())
     {
         Runtime::Log::Warning("[" + StoreName() +

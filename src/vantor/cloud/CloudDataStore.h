@@ -99,6 +99,8 @@ private:
     bool m_cloudCopyWins = false;
     /// The latest save that waits for the download, with every save's completion that it stands for.
     std::shared_ptr<PersistentData> m_heldSave;
+    /// The account the client was on when `m_heldSave` was made.
+    std::optional<std::string> m_heldAccount;
     std::vector<std::function<void(bool)>> m_heldSettled;
     bool m_downloadingForHeld = false;
 };
