@@ -123,16 +123,22 @@ std::optional<std::string> CloudDataStore::GetEncodedData()
 void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
                                            const CloudDataCallback& callback, const std::optional<std::string>& account)
 {
+    // A reply for an account that the client has left since reads nothing of the one it is on, and its copy would
+    // stand for that account's save.
+    if (account != CurrentAccount())
+    {
+        Runtime::Log::Warning("[" + StoreName() +
+                              "] The cloud data came for an account that the client has left, and is not kept");
+        if (callback)
+            callback(false);
+        return;
+    }
     m_partial = false;
     storedData = RecombineIntoPersistentData(entries);
-    // A reply for an account that the client has left since reads nothing of the one it is on.
-    if (account == CurrentAccount())
-    {
-        if (m_readAccount != account)
-            m_cloudCopyWins = false;
-        m_readAccount = account;
-        m_hasRead = true;
-    }
+    if (m_readAccount != account)
+        m_cloudCopyWins = false;
+    m_readAccount = account;
+    m_hasRead = true;
     Runtime::Log::Info("[" + StoreName() + "] Successfully downloaded cloud data");
     if (callback)
         callback(true);

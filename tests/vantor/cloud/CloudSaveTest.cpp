@@ -185,6 +185,9 @@ TEST_F(CloudSave, ASaveHeldForTheDownloadOfOneAccountNeverGoesToAnother)
     EXPECT_EQ(backEnd.FindAccount(other)->readOnlyData.at("save_data"), otherSave)
         << "a save of this account is not uploaded over another account's";
     EXPECT_TRUE(log.Has(LogType::Error, "[CloudScriptDataStore] The save was made for another account"));
+    ASSERT_TRUE(store->GetStoredData());
+    EXPECT_EQ(store->GetStoredData()->LoadObject<std::int64_t>("coins", -1), 5)
+        << "the late copy of the account the client has left does not stand for the one it is on";
     save->shouldSaveOnExit = false;
     EndRun();
 }
