@@ -41,6 +41,7 @@ CloudDataStore::StoreDataAndSettle(const std::shared_ptr<PersistentData>& persis
     // The cloud copy of this account has not been read in this run: an upload now could replace progress that this
     // run never saw. The save waits for a download; a later save takes its place and answers for it too.
     m_heldSave = persistentData;
+    m_heldAccount = CurrentAccount();
     m_heldSettled.push_back(std::move(settled));
     if (!m_downloadingForHeld)
     {
@@ -56,6 +57,13 @@ void CloudDataStore::OnHeldSaveDownloaded(bool successful)
     m_downloadingForHeld = false;
     if (!m_heldSave)
         return;
+    // The client has moved to another account since the save was made: it is not that account's save.
+    if (CurrentAccount() != m_heldAccount)
+    {
+        Runtime::Log::Error("[" + StoreName() + "] The save was made for another account and is not uploaded");
+        SettleHeld(false);
+        return;
+    }
     if (!successful || !hasReadCloudCopy())
     {
         Runtime::Log::Warning("[" + StoreName() +
@@ -115,16 +123,22 @@ std::optional<std::string> CloudDataStore::GetEncodedData()
 void CloudDataStore::OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
                                            const CloudDataCallback& callback, const std::optional<std::string>& account)
 {
+    // A reply for an account that the client has left since reads nothing of the one it is on, and its copy would
+    // stand for that account's save.
+    if (account != CurrentAccount())
+    {
+        Runtime::Log::Warning("[" + StoreName() +
+                              "] The cloud data came for an account that the client has left, and is not kept");
+        if (callback)
+            callback(false);
+        return;
+    }
     m_partial = false;
     storedData = RecombineIntoPersistentData(entries);
-    // A reply for an account that the client has left since reads nothing of the one it is on.
-    if (account == CurrentAccount())
-    {
-        if (m_readAccount != account)
-            m_cloudCopyWins = false;
-        m_readAccount = account;
-        m_hasRead = true;
-    }
+    if (m_readAccount != account)
+        m_cloudCopyWins = false;
+    m_readAccount = account;
+    m_hasRead = true;
     Runtime::Log::Info("[" + StoreName() + "] Successfully downloaded cloud data");
     if (callback)
         callback(true);

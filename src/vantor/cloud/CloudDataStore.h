@@ -71,7 +71,7 @@ protected:
     virtual std::string MainEntryKey() const = 0;
 
     /// Merges the returned entries into the store's copy and calls back true. `account` is the one the download was
-    /// asked for.
+    /// asked for: when the client is on another one now, the entries are dropped and the callback hears false.
     virtual void OnCloudDataDownloaded(const std::vector<std::pair<std::string, std::string>>& entries,
                                        const CloudDataCallback& callback, const std::optional<std::string>& account);
     /// None when there is no entry, or when the main entry cannot be read: a copy without the header would pass
@@ -99,6 +99,8 @@ private:
     bool m_cloudCopyWins = false;
     /// The latest save that waits for the download, with every save's completion that it stands for.
     std::shared_ptr<PersistentData> m_heldSave;
+    /// The account the client was on when `m_heldSave` was made.
+    std::optional<std::string> m_heldAccount;
     std::vector<std::function<void(bool)>> m_heldSettled;
     bool m_downloadingForHeld = false;
 };

@@ -146,6 +146,52 @@ TEST_F(CloudSave, ASplitSaveAnsweredAfterTheClientMovedToAnotherAccountIsNotUplo
     EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The save was made for another account"));
 }
 
+TEST_F(CloudSave, ASaveHeldForTheDownloadOfOneAccountNeverGoesToAnother)
+{
+    // Another account with a save of its own.
+    StartGame("B", "other-phone");
+    ASSERT_TRUE(RunUntilSettled());
+    const auto other = Account();
+    bag->values["coins"] = std::int64_t(5);
+    EndRun();
+    const auto otherSave = backEnd.FindAccount(other)->readOnlyData.at("save_data");
+
+    StartGame("A", "phone");
+    ASSERT_TRUE(RunUntilSettled());
+    const auto own = Account();
+    ASSERT_NE(own, other);
+    const auto store = std::dynamic_pointer_cast<CloudDataStore>(save->cloudDataStore);
+    ASSERT_TRUE(store);
+    const auto loginAs = [&](const std::string& phone, const std::string& account) {
+        Services::PlayFabClientAPI::LoginWithCustomID({phone, true}, {}, {});
+        return RunUntil([&] { return Services::PlayFabSettings::staticPlayer.PlayFabId() == account; }) &&
+               RunUntilAnswered();
+    };
+    // The other account's copy is read in this run, then the client is back on its own account, unread since.
+    ASSERT_TRUE(loginAs("other-phone", other));
+    store->DownloadData({});
+    ASSERT_TRUE(RunUntilAnswered());
+    ASSERT_TRUE(loginAs("phone", own));
+
+    // The save waits for its own account's download, and the client moves on before that download answers.
+    bag->values["coins"] = std::int64_t(7);
+    backEnd.HoldAnswers("GetUserReadOnlyData");
+    ASSERT_TRUE(save->Save(HashedString("test")));
+    Frames(2);
+    Services::PlayFabClientAPI::LoginWithCustomID({"other-phone", true}, {}, {});
+    ASSERT_TRUE(RunUntil([&] { return Services::PlayFabSettings::staticPlayer.PlayFabId() == other; }));
+    backEnd.ReleaseHeld();
+    ASSERT_TRUE(RunUntilAnswered());
+    EXPECT_EQ(backEnd.FindAccount(other)->readOnlyData.at("save_data"), otherSave)
+        << "a save of this account is not uploaded over another account's";
+    EXPECT_TRUE(log.Has(LogType::Error, "[CloudScriptDataStore] The save was made for another account"));
+    ASSERT_TRUE(store->GetStoredData());
+    EXPECT_EQ(store->GetStoredData()->LoadObject<std::int64_t>("coins", -1), 5)
+        << "the late copy of the account the client has left does not stand for the one it is on";
+    save->shouldSaveOnExit = false;
+    EndRun();
+}
+
 TEST_F(CloudSave, AScriptErrorInTheUploadIsLoggedAsAFailure)
 {
     StartGame("A", "phone");
