@@ -26,12 +26,6 @@ std::recursive_mutex& Lock()
 
 std::atomic<bool> echo{true};
 
-Base::Event<LogType, std::string_view>& MessageLogged()
-{
-    static Base::Event<LogType, std::string_view> event;
-    return event;
-}
-
 std::string_view Mark(LogType type)
 {
     switch (type)
