@@ -57,9 +57,8 @@ struct PackagedContent : testing::Test
                     Runtime.Application.Quit()
                 end, true)
             end)");
-        const std::string command = Quote(Testing::ProgramPath("zentha-pack")) + " " + Quote(folder / "content") +
-                                    " " + Quote(folder / "packed") + " --password-file " +
-                                    Quote(folder / "password.txt");
+        const std::string command = Quote(Testing::ProgramPath("zentha-pack")) + " " + Quote(folder / "content") + " " +
+                                    Quote(folder / "packed") + " --password-file " + Quote(folder / "password.txt");
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         const std::filesystem::path packed = folder / "packed";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(packed))
@@ -106,9 +105,9 @@ TEST_F(PackagedContent, ABundleOnlyInThePackageLoadsOnEveryPlatformThatFallsBack
     int at = 0;
     for (const auto& each : cases)
     {
-        const auto run = Testing::RunPlayer({"--package", Package(each.zipped), "--home",
-                                             folder / ("home" + std::to_string(++at)), "--platform", each.platform,
-                                             "--step", "0.02", "--frames", "20000"});
+        const auto run =
+            Testing::RunPlayer({"--package", Package(each.zipped), "--home", folder / ("home" + std::to_string(++at)),
+                                "--platform", each.platform, "--step", "0.02", "--frames", "20000"});
         EXPECT_EQ(run.status, 0) << run.errors;
         const std::string context = std::string(each.platform) + (each.zipped ? " zip\n" : " folder\n") + run.output;
         EXPECT_NE(run.output.find(each.found ? "\nat once: true\n" : "\nat once: false\n"), std::string::npos)

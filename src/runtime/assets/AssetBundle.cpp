@@ -3,6 +3,8 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Zip.h"
+#include "runtime/Application.h"
+#include "runtime/assets/Package.h"
 #include "runtime/io/Log.h"
 
 #include <algorithm>
@@ -39,6 +41,23 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path)
                                                     std::make_unique<Base::ZipArchive>(Base::ZipArchive::Open(path)));
         Loaded().push_back(bundle);
         return bundle;
+    }
+    catch (const Base::Error& error)
+    {
+        Log::Error("The asset bundle " + path + " cannot be loaded: " + error.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromPackage(const std::string& path)
+{
+    try
+    {
+        const auto& package = Application::Current().GetPackage();
+        const auto relative = package.Relative(path);
+        if (!relative)
+            throw Base::FileError("The package has no place " + path);
+        return LoadFromMemory(package.Read(*relative), AssetName(path));
     }
     catch (const Base::Error& error)
     {
