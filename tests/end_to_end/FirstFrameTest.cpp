@@ -9,14 +9,6 @@
 namespace
 {
 
-int Count(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 struct FirstFrame : testing::Test
 {
     Testing::TemporaryFolder folder;
@@ -72,9 +64,9 @@ TEST_F(FirstFrame, KeepsTheScreenAwakeAndLeavesAPressOverAShownButtonToTheUi)
                                          "--frames", "2000", "--input", folder / "input.jsonl"});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_LT(run.output.find("\nready\n"), run.output.find("release at")) << "the presses came before the start";
-    EXPECT_EQ(Count(run.output, "\nsleep timeout -1, never sleep -1\n"), 1) << run.output;
-    EXPECT_EQ(Count(run.output, "world press"), 1) << run.output;
-    EXPECT_EQ(Count(run.output, "\nworld press at 150,1500\n"), 1) << run.output;
-    EXPECT_EQ(Count(run.output, "\nrelease at 150,1770\n"), 1) << "a release over the UI is still recorded";
-    EXPECT_EQ(Count(run.output, "\nrelease at 150,1500\n"), 1) << run.output;
+    EXPECT_EQ(Testing::Count(run.output, "\nsleep timeout -1, never sleep -1\n"), 1) << run.output;
+    EXPECT_EQ(Testing::Count(run.output, "world press"), 1) << run.output;
+    EXPECT_EQ(Testing::Count(run.output, "\nworld press at 150,1500\n"), 1) << run.output;
+    EXPECT_EQ(Testing::Count(run.output, "\nrelease at 150,1770\n"), 1) << "a release over the UI is still recorded";
+    EXPECT_EQ(Testing::Count(run.output, "\nrelease at 150,1500\n"), 1) << run.output;
 }

@@ -22,14 +22,6 @@ std::string Bundle(const std::string& name, const std::string& content)
     return bundle.Finish();
 }
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 struct PackagedContent : testing::Test
 {
     Testing::TemporaryFolder folder;
@@ -57,8 +49,9 @@ struct PackagedContent : testing::Test
                     Runtime.Application.Quit()
                 end, true)
             end)");
-        const std::string command = Quote(Testing::ProgramPath("zentha-pack")) + " " + Quote(folder / "content") + " " +
-                                    Quote(folder / "packed") + " --password-file " + Quote(folder / "password.txt");
+        const std::string command = Testing::Quote(Testing::ProgramPath("zentha-pack")) + " " +
+                                    Testing::Quote(folder / "content") + " " + Testing::Quote(folder / "packed") +
+                                    " --password-file " + Testing::Quote(folder / "password.txt");
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         const std::filesystem::path packed = folder / "packed";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(packed))
