@@ -151,9 +151,9 @@ constexpr int ArgumentsFrom = First == 2 && std::is_void_v<typename Signature<de
 
 /// Whether a parameter list ends in the rest of the call.
 template <class Arguments>
-constexpr bool takesRest = false;
+inline constexpr bool takesRest = false;
 template <class... A>
-constexpr bool takesRest<Types<A...>> = (std::is_same_v<Bare<A>, FormatArguments> || ...);
+inline constexpr bool takesRest<Types<A...>> = (std::is_same_v<Bare<A>, FormatArguments> || ...);
 
 /// Whether `F`, bound with its arguments from `First`, takes `count` of them.
 template <int First, auto F>
