@@ -48,6 +48,9 @@ public:
     Package& GetPackage() { return *m_package; }
     const DeviceInfo& Device() const { return m_settings.device; }
     PlatformKind Platform() const { return m_settings.platform; }
+    /// The screen's sleep time-out (`SleepTimeout`), the system's own until someone sets it.
+    int ScreenSleepTimeout() const { return m_sleepTimeout; }
+    void SetScreenSleepTimeout(int timeout) { m_sleepTimeout = timeout; }
     bool IsMobilePlatform() const;
 
     // The folders, as the platform names them.
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<Package> m_package;
     Preferences m_preferences;
     std::unique_ptr<World> m_world;
+    int m_sleepTimeout = SleepTimeout::SystemSetting;
     bool m_quitRequested = false;
     bool m_ended = false;
 };

@@ -159,6 +159,9 @@ int NewIndexStatic(lua_State* L)
     const auto& cls = *static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
     if (!FindMember(L, cls, &ClassInfo::staticSettersRef, 2))
     {
+        // A class-wide property without a setter is read-only: stored in the table, the value would hide it.
+        if (FindMember(L, cls, &ClassInfo::staticGettersRef, 2))
+            Raise(L, MemberName(cls, L, 2) + ": the property is read-only");
         // Scripts may add their own functions to a class table.
         lua_settop(L, 3);
         lua_rawset(L, 1);

@@ -258,4 +258,15 @@ glm::quat Stack<glm::quat>::Check(lua_State* L, int index)
     return glm::quat(values[3], values[0], values[1], values[2]);
 }
 
+FormatArguments Stack<FormatArguments>::Check(lua_State* L, int index)
+{
+    const int top = lua_gettop(L);
+    if (index == top && lua_istable(L, index))
+        return {Stack<Base::ValueList>::Check(L, index)};
+    FormatArguments arguments;
+    for (int at = index; at <= top; ++at)
+        arguments.values.push_back(Detail::CheckValue(L, at));
+    return arguments;
+}
+
 } // namespace Script

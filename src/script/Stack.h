@@ -369,6 +369,20 @@ struct Stack<Base::Value>
     static std::string FormName(lua_State*) { return "any"; }
 };
 
+/// The arguments of a "{0}" format, as a script writes them after it: `Debugger.LogInfo("{0} of {1}", a, b)`. A
+/// bound function whose last parameter is of this type takes any number of arguments from there on; a single table
+/// that is not an object stands for the list itself, as the form with an array of arguments always had it.
+struct FormatArguments
+{
+    Base::ValueList values;
+};
+
+template <>
+struct Stack<FormatArguments>
+{
+    static FormatArguments Check(lua_State* L, int index);
+};
+
 /// Objects taken by reference.
 template <class T>
 requires std::is_polymorphic_v<T>

@@ -149,7 +149,22 @@ int Invoke(lua_State* L, int first)
 template <int First, auto F>
 constexpr int ArgumentsFrom = First == 2 && std::is_void_v<typename Signature<decltype(F)>::Receiver> ? 1 : First;
 
-/// One function, or several told apart by their number of arguments.
+/// Whether a parameter list ends in the rest of the call.
+template <class Arguments>
+inline constexpr bool takesRest = false;
+template <class... A>
+inline constexpr bool takesRest<Types<A...>> = (std::is_same_v<Bare<A>, FormatArguments> || ...);
+
+/// Whether `F`, bound with its arguments from `First`, takes `count` of them.
+template <int First, auto F>
+constexpr bool Accepts(int count)
+{
+    using Arguments = typename Signature<decltype(F)>::Arguments;
+    const int fixed = Arguments::size - (First - ArgumentsFrom<First, F>);
+    return takesRest<Arguments> ? count >= fixed - 1 : count == fixed;
+}
+
+/// One function, or several told apart by their number of arguments; the first that takes them is called.
 template <int First, auto... F>
 int Dispatch(lua_State* L)
 {
@@ -160,10 +175,7 @@ int Dispatch(lua_State* L)
         {
             const int count = lua_gettop(L) - First + 1;
             int results = -1;
-            ((results < 0 && Signature<decltype(F)>::Arguments::size - (First - ArgumentsFrom<First, F>) == count
-                  ? (results = Invoke<F>(L, ArgumentsFrom<First, F>))
-                  : 0),
-             ...);
+            ((results < 0 && Accepts<First, F>(count) ? (results = Invoke<F>(L, ArgumentsFrom<First, F>)) : 0), ...);
             if (results < 0)
                 throw Base::ArgumentError(fmt::format("no form takes {} arguments", count));
             return results;

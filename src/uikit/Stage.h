@@ -2,6 +2,7 @@
 
 #include "runtime/scene/Component.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -9,6 +10,8 @@
 
 namespace UiKit
 {
+
+class GObject;
 
 /// Something that moves with the kit's clock: a playing transition or a running tween.
 class Ticker
@@ -31,6 +34,13 @@ public:
     /// Puts the ticker on the stage until its `Tick` answers false; a ticker that is there already stays once.
     void Add(std::shared_ptr<Ticker> ticker);
     void Remove(const Ticker& ticker);
+
+    /// The topmost shown element of the UI whose rectangle holds the screen point (pixels from the lower left
+    /// corner, as the pointer reports it); none where only the bare root is. A component with children is hit
+    /// through them, so that the empty parts of a full-screen container leave the press to the world.
+    static std::shared_ptr<GObject> HitTest(glm::vec2 screenPosition);
+    /// Whether the pointer of this frame is over the UI, which takes the touch then.
+    static bool isTouchOnUI();
 
     /// The scale at which the stage draws the UI in the scene.
     const glm::vec3& scale() const { return m_scale; }

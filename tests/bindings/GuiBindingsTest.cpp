@@ -215,8 +215,9 @@ TEST_F(GuiScripts, EveryDeclaredClassIsReachableOrSaysThatThisRuntimeDoesNotProv
             unsupported.insert(type);
     }
     EXPECT_THAT(missing, testing::IsEmpty());
-    // The kit's 33, and 35 of the engine's.
-    EXPECT_EQ(unsupported.size(), 33u + 35u);
+    // The kit's 33, and 34 of the engine's.
+    EXPECT_EQ(unsupported.size(), 33u + 34u);
+    EXPECT_FALSE(unsupported.contains("Runtime.SleepTimeout"));
     EXPECT_TRUE(unsupported.contains("Runtime.Quaternion"));
     EXPECT_FALSE(unsupported.contains("Runtime.Canvas"));
     for (const auto& type : Game::UiBindingGenConfig::HostCallLua())

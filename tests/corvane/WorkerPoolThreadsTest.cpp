@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "corvane/timing/ThreadManager.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +39,20 @@ TEST(WorkerPool, ANinthActionWaitsUntilOneOfTheEightHasFinished)
     EXPECT_EQ(ThreadManager::numThreads(), 0);
 }
 
-TEST(WorkerPool, AnActionsErrorIsDroppedAndItsPlaceFreed)
+TEST(WorkerPool, AnActionsErrorIsLoggedOnceGoesNoFurtherAndItsPlaceIsFreed)
 {
+    const Testing::LogCapture log;
     for (int i = 0; i < 20; ++i)
         ThreadManager::RunAsync([] { throw std::runtime_error("lost"); });
     std::atomic<bool> ran = false;
     ThreadManager::RunAsync([&] { ran = true; });
     ThreadManager::JoinWorkers();
     EXPECT_TRUE(ran);
+    const auto errors = log.Of(Runtime::LogType::Error);
+    EXPECT_EQ(errors.size(), 20u);
+    for (const auto& error : errors)
+        EXPECT_EQ(error, "A pool action failed: lost");
+    EXPECT_EQ(log.lines.size(), 20u) << "one line an error, and nothing else";
     EXPECT_EQ(ThreadManager::numThreads(), 0);
     EXPECT_THROW(ThreadManager::RunAsync(nullptr), Base::ArgumentError);
 }

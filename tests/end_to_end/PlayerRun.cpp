@@ -19,8 +19,6 @@ extern char** environ; // NOLINT(readability-redundant-declaration)
 namespace Testing
 {
 
-namespace
-{
 std::string Quote(const std::string& text)
 {
     std::string quoted = "'";
@@ -28,6 +26,17 @@ std::string Quote(const std::string& text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+namespace
+{
 
 std::string Slurp(const std::string& path)
 {

@@ -16,6 +16,11 @@ struct PlayerRun
     std::string errors; // standard error
 };
 
+/// `text` quoted for the shell.
+std::string Quote(const std::string& text);
+/// How often `part` stands in `text`.
+int Count(const std::string& text, const std::string& part);
+
 /// Runs a built player with these arguments and waits for it: `zentha`, or `zentha-sample` for the sample's content,
 /// whose scene holds the sample's own components.
 PlayerRun RunPlayer(const std::vector<std::string>& arguments, const std::string& program = "zentha");

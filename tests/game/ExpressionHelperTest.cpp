@@ -79,8 +79,8 @@ TEST_F(Helpers, WritesBytesAndTextInPlaceOfTheOldFile)
     EXPECT_EQ(folder.Read("t/old.txt"), "новый");
     ExpressionHelper::WriteAllTextByPath(folder / "u/new.txt", "x");
     EXPECT_EQ(folder.Read("u/new.txt"), "x");
-    ExpressionHelper::WriteAllBytesToFile(folder / "b/raw.bin", std::string("\0\1\2", 3));
-    EXPECT_EQ(folder.Read("b/raw.bin"), std::string("\0\1\2", 3));
+    ExpressionHelper::WriteAllBytesToFile(folder / "t/raw.bin", std::string("\0\1\2", 3));
+    EXPECT_EQ(folder.Read("t/raw.bin"), std::string("\0\1\2", 3));
     ExpressionHelper::WriteAllBytesToFile("", "ignored");
     ExpressionHelper::WriteAllTextByPath("", "ignored");
     EXPECT_TRUE(logged.empty());

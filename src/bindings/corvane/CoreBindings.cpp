@@ -41,13 +41,23 @@ constexpr auto QueueLater =
     static_cast<void (ThreadManager::*)(ThreadManager::Action, float)>(&ThreadManager::QueueOnMainThread);
 constexpr auto NextSession = static_cast<int (*)()>(&Session::AutoIncrement);
 constexpr auto NextNamedSession = static_cast<int (*)(const std::string&)>(&Session::AutoIncrement);
-constexpr auto SetByName = static_cast<void (*)(std::string_view, const Base::Value&)>(&Environment::SetProperty);
 constexpr auto Assert1 = static_cast<void (*)(bool)>(&Debugger::Assert);
 constexpr auto Assert2 = static_cast<void (*)(bool, const Base::Value&)>(&Debugger::Assert);
-constexpr auto Assert3 = static_cast<void (*)(bool, std::string_view, const Base::ValueList&)>(&Debugger::Assert);
 
 using LogOne = void (*)(const Base::Value&);
 using LogFormatted = void (*)(std::string_view, const Base::ValueList&);
+
+// Scripts write a format's arguments after it.
+template <LogFormatted Log>
+void LogWith(std::string_view format, Script::FormatArguments args)
+{
+    Log(format, args.values);
+}
+
+void AssertWith(bool condition, std::string_view format, Script::FormatArguments args)
+{
+    Debugger::Assert(condition, format, args.values);
+}
 
 std::shared_ptr<Message> CreateMessage1(std::string name)
 {
@@ -97,11 +107,6 @@ void Accessors(Binder& binder)
 std::shared_ptr<SdkManager> SdkInstance()
 {
     return SdkManager::Instance.Lock();
-}
-
-std::string SdkCallbackObjectName()
-{
-    return SdkManager::SDK_CALL_BACK_OBJ_NAME;
 }
 
 } // namespace
@@ -224,7 +229,8 @@ void BindCorvaneCore(Script::State& state)
     // SoundManager is bound with the audio, in SoundBindings.cpp.
     lua.Class<SdkManager, Manager>("SdkManager")
         .StaticProperty<&SdkInstance>("Instance")
-        .StaticProperty<&SdkCallbackObjectName>("SDK_CALL_BACK_OBJ_NAME");
+        .StaticProperty<&Read<SdkManager::SDK_CALL_BACK_OBJ_NAME>, &Write<SdkManager::SDK_CALL_BACK_OBJ_NAME>>(
+            "SDK_CALL_BACK_OBJ_NAME");
     lua.Class<DatastreamManager, Manager>("DatastreamManager");
     lua.Class<DatabaseManager, Manager>("DatabaseManager")
         .Method<&DatabaseManager::GetInt>("GetInt")
@@ -251,7 +257,7 @@ void BindCorvaneCore(Script::State& state)
     // The fifteen switches of FIELD_NAME are written through `SetProperty` only; the rest are plain properties.
     lua.StaticClass<Environment>("Environment")
         .Enum<Environment::FIELD_NAME>("FIELD_NAME")
-        .Static<SetByName>("SetProperty")
+        .Static<&SetNamedOrNumbered<Environment>>("SetProperty")
         .Static<&Environment::SetGlobalEnv>("SetGlobalEnv")
         .Static<&Environment::GetGlobalEnv>("GetGlobalEnv")
         .Static<&Environment::CleanupGlobalEnv>("CleanupGlobalEnv")
@@ -284,12 +290,12 @@ void BindCorvaneCore(Script::State& state)
 
     lua.StaticClass<Debugger>("Debugger")
         .Enum<Debugger::DEBUG_LEVEL>("DEBUG_LEVEL")
-        .Static<static_cast<LogOne>(&Debugger::LogDebug), static_cast<LogFormatted>(&Debugger::LogDebug)>("LogDebug")
-        .Static<static_cast<LogOne>(&Debugger::LogInfo), static_cast<LogFormatted>(&Debugger::LogInfo)>("LogInfo")
-        .Static<static_cast<LogOne>(&Debugger::LogWarn), static_cast<LogFormatted>(&Debugger::LogWarn)>("LogWarn")
-        .Static<static_cast<LogOne>(&Debugger::LogError), static_cast<LogFormatted>(&Debugger::LogError)>("LogError")
-        .Static<static_cast<LogOne>(&Debugger::LogFatal), static_cast<LogFormatted>(&Debugger::LogFatal)>("LogFatal")
-        .Static<Assert1, Assert2, Assert3>("Assert");
+        .Static<static_cast<LogOne>(&Debugger::LogDebug), &LogWith<&Debugger::LogDebug>>("LogDebug")
+        .Static<static_cast<LogOne>(&Debugger::LogInfo), &LogWith<&Debugger::LogInfo>>("LogInfo")
+        .Static<static_cast<LogOne>(&Debugger::LogWarn), &LogWith<&Debugger::LogWarn>>("LogWarn")
+        .Static<static_cast<LogOne>(&Debugger::LogError), &LogWith<&Debugger::LogError>>("LogError")
+        .Static<static_cast<LogOne>(&Debugger::LogFatal), &LogWith<&Debugger::LogFatal>>("LogFatal")
+        .Static<Assert1, Assert2, &AssertWith>("Assert");
 
     lua.StaticClass<FileUtil>("FileUtil")
         .Static<&FileUtil::IsFileExists>("IsFileExists")

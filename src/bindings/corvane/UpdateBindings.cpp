@@ -19,15 +19,6 @@ constexpr auto AddHandler =
 constexpr auto RemoveHandler =
     static_cast<void (Archiver::*)(const Script::Function&)>(&Archiver::RemoveExtractResourceHandler);
 
-// Scripts name the field by its FIELD_NAME number or by its text; both forms take two arguments.
-void SetVersionProperty(const Base::Value& fieldName, const Base::Value& fieldValue)
-{
-    if (fieldName.IsNumber())
-        Version::SetProperty(fieldName.As<Version::FIELD_NAME>(), fieldValue);
-    else
-        Version::SetProperty(fieldName.As<std::string>(), fieldValue);
-}
-
 } // namespace
 
 void BindUpdate(Script::State& state)
@@ -48,7 +39,7 @@ void BindUpdate(Script::State& state)
         .Enum<Version::FIELD_NAME>("FIELD_NAME")
         .Static<&Version::Save>("Save")
         .Static<&Version::Load>("Load")
-        .Static<&SetVersionProperty>("SetProperty")
+        .Static<&SetNamedOrNumbered<Version>>("SetProperty")
         .Static<&Version::ApplicationVersionName>("ApplicationVersionName")
         .Static<&Version::FrameworkVersionName>("FrameworkVersionName")
         .StaticProperty<&Read<Version::FRAMEWORK_MAJOR>>("FRAMEWORK_MAJOR")

@@ -51,7 +51,7 @@ void BindGui(Script::State& state)
         .Method<&TextureAbRef::ChangeStatus>("ChangeStatus")
         .Method<&TextureAbRef::RefAdd>("RefAdd")
         .Method<&TextureAbRef::RefDel>("RefDel");
-    // A routine of the GUI manager, which `StartRoutine` starts on it.
+    // A routine of the GUI manager, which `StartRoutine` starts on it, as on any component.
     lua.Class<GuiRoutine, CorvaneEngine::ScriptRoutine>("GuiRoutine");
 
     lua.Class<GameGuiManager, CorvaneEngine::GuiManager>("__GuiManager")
@@ -77,7 +77,6 @@ void BindGui(Script::State& state)
         .Method<&GameGuiManager::LoadIcon>("LoadIcon")
         .Method<&GameGuiManager::LuaDoLoadTextureAsync>("DoLoadTextureAsync")
         .Method<&GameGuiManager::LuaDoLoadTextureAsyncByAbRef>("DoLoadTextureAsyncByAbRef")
-        .Method<&GameGuiManager::StartGuiRoutine>("StartRoutine")
         .Method<&GameGuiManager::cleanAllIcon>("cleanAllIcon")
         .Method<&GameGuiManager::LoadBundleShader>("LoadBundleShader")
         .Method<&GameGuiManager::UnloadAssetBundleShader>("UnloadAssetBundleShader")

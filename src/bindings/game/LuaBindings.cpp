@@ -27,9 +27,10 @@ void SetText(std::string value)
 
 // Class-wide in C++, since their results must reach Lua whichever manager is current; scripts call them on a
 // manager like its other operations.
-void SdkCallBackOn(Game::SdkManager&, const std::string& funcname, const Base::ValueList& param)
+void SdkCallBackOn(Game::SdkManager&, const std::optional<std::string>& funcname,
+                   const std::optional<Base::ValueList>& param)
 {
-    Game::SdkManager::SdkCallBack(funcname, param);
+    Game::SdkManager::SdkCallBack(funcname, param.value_or(Base::ValueList()));
 }
 
 void ExtendFuncCallBackOn(Game::SdkManager&, const std::string& strinfo)
@@ -70,7 +71,9 @@ void BindSdk(Script::Namespace& lua)
         .Method<&SdkManager::GetAndroidID>("GetAndroidID")
         .Method<&SdkManager::HelpShiftSdkAwake>("HelpShiftSdkAwake")
         .Method<&SdkManager::ShowConversation>("ShowConversation")
-        .Method<&SdkManager::OpenMediationDebugger>("OpenMediationDebugger");
+        .Method<&SdkManager::OpenMediationDebugger>("OpenMediationDebugger")
+        .Field<&SdkManager::mJc>("mJc")
+        .Field<&SdkManager::mJo>("mJo");
     using Game::GameSdkManager;
     lua.Class<GameSdkManager, SdkManager>("__SDKManager")
         .Method<&GameSdkManager::StartSDK>("StartSDK")
@@ -110,10 +113,13 @@ void BindGameLua(Script::State& state)
         .Method<&Game::GameObjectManager::CameraPositionSmoothDamp>("CameraPositionSmoothDamp")
         .Method<&Game::GameObjectManager::ChangeAllLayer>("ChangeAllLayer")
         .Method<&Game::GameObjectManager::ChangeSpriteSize>("ChangeSpriteSize");
-    lua.Class<Game::GameTouchManager, CorvaneEngine::TouchManager>("__TouchManager");
+    lua.Class<Game::GameTouchManager, CorvaneEngine::TouchManager>("__TouchManager")
+        .Method<&Game::GameTouchManager::GetMousePosition>("GetMousePosition");
     lua.Class<Game::GameTimerManager, CorvaneEngine::TimerManager>("__TimerManager");
     lua.Class<Game::GameThreadManager, CorvaneEngine::ThreadManager>("__ThreadManager");
-    lua.Class<Game::GameTaskManager, CorvaneEngine::TaskManager>("__TaskManager");
+    lua.Class<Game::GameTaskManager, CorvaneEngine::TaskManager>("__TaskManager")
+        .Method<&Game::GameTaskManager::RegisterDownloadTask>("RegisterDownloadTask")
+        .Method<&Game::GameTaskManager::UnregisterDownloaderTask>("UnregisterDownloaderTask");
     lua.Class<Game::GameNetworkManager, CorvaneEngine::NetworkManager>("__NetworkManager")
         .Method<&Game::GameNetworkManager::SendRequest>("SendRequest")
         .Method<&Game::GameNetworkManager::SendPostRequest>("SendPostRequest")

@@ -43,6 +43,15 @@ class ScreenBinding : public Base::Object
 public:
     static int width() { return Application::Current().Device().screenWidth; }
     static int height() { return Application::Current().Device().screenHeight; }
+    static int sleepTimeout() { return Application::Current().ScreenSleepTimeout(); }
+    static void SetSleepTimeout(int timeout) { Application::Current().SetScreenSleepTimeout(timeout); }
+};
+
+class SleepTimeoutBinding : public Base::Object
+{
+public:
+    static int NeverSleep() { return SleepTimeout::NeverSleep; }
+    static int SystemSetting() { return SleepTimeout::SystemSetting; }
 };
 
 class InputBinding : public Base::Object
@@ -73,7 +82,11 @@ void BindEngine(Script::State& state)
         .StaticProperty<&TimeBinding::timeScale, &TimeBinding::SetTimeScale>("timeScale");
     lua.StaticClass<ScreenBinding>("Screen")
         .StaticProperty<&ScreenBinding::width>("width")
-        .StaticProperty<&ScreenBinding::height>("height");
+        .StaticProperty<&ScreenBinding::height>("height")
+        .StaticProperty<&ScreenBinding::sleepTimeout, &ScreenBinding::SetSleepTimeout>("sleepTimeout");
+    lua.StaticClass<SleepTimeoutBinding>("SleepTimeout")
+        .StaticProperty<&SleepTimeoutBinding::NeverSleep>("NeverSleep")
+        .StaticProperty<&SleepTimeoutBinding::SystemSetting>("SystemSetting");
     lua.StaticClass<InputBinding>("Input")
         .Static<&Input::GetMouseButtonDown>("GetMouseButtonDown")
         .Static<&Input::GetMouseButton>("GetMouseButton")
@@ -109,8 +122,7 @@ void BindEngine(Script::State& state)
         .Field<&VideoPlayer::length>("length");
 
     // The engine's types that the game declares and that no part of it works with.
-    for (const char* type : {"SleepTimeout",
-                             "RenderSettings",
+    for (const char* type : {"RenderSettings",
                              "LowLevelDrawing",
                              "Graphics",
                              "Cursor",

@@ -3,6 +3,7 @@
 
 #include "bindings/Bindings.h"
 #include "corvane/core/Facade.h"
+#include "corvane/timing/ThreadManager.h"
 #include "corvane/world/ObjectManager.h"
 #include "corvane/world/SceneManager.h"
 #include "runtime/Application.h"
@@ -263,7 +264,8 @@ void BindScene(Script::State& state)
         .Property<&ComponentObject>("gameObject")
         .Property<&ComponentTransform>("transform")
         .Property<&Component::Enabled, &Component::SetEnabled>("enabled")
-        .Property<&Component::IsActiveAndEnabled>("isActiveAndEnabled");
+        .Property<&Component::IsActiveAndEnabled>("isActiveAndEnabled")
+        .Method<&CorvaneEngine::StartScriptRoutine>("StartRoutine");
 
     runtime.Class<SceneLoadOperation>("SceneLoadOperation")
         .Property<&SceneLoadOperation::SceneName>("sceneName")

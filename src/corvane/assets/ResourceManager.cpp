@@ -13,6 +13,7 @@
 #include "corvane/timing/ThreadManager.h"
 #include "runtime/Application.h"
 #include "runtime/assets/MediaAssets.h"
+#include "runtime/assets/Package.h"
 #include "runtime/assets/Resources.h"
 #include "runtime/scene/World.h"
 
@@ -26,12 +27,6 @@ namespace
 {
 
 constexpr const char* MANIFEST_BUNDLE = "StreamingAssets";
-
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
 
 bool OnAndroid()
 {
@@ -88,7 +83,7 @@ bool ResourceManager::Initialize(const std::shared_ptr<CorvaneEngine::Facade>& f
     Downloader::Instance()->AddLoadedResourceHandler(
         this, Base::WhileAlive(
                   *this, [this](Downloader::LOADED_TYPE type, int resourceID, const std::optional<std::string>& text) {
-                      DownloadRecourceLoadedHandler(static_cast<int>(type), resourceID, text.value_or(""));
+                      DownloadRecourceLoadedHandler(static_cast<int>(type), resourceID, text);
                   }));
     return true;
 }
@@ -107,10 +102,8 @@ void ResourceManager::Cleanup()
 
 void ResourceManager::Startup()
 {
-    std::string path = Resource::DATA_PATH() + "/" + MANIFEST_BUNDLE;
-    if (!IsFile(path) && !OnAndroid())
-        path = Resource::APPLICATION_CONTENT_PATH() + "/" + MANIFEST_BUNDLE;
-    const auto bundle = IsFile(path) ? Runtime::AssetBundle::LoadFromFile(path) : nullptr;
+    const auto file = FindBundleFile(MANIFEST_BUNDLE);
+    const auto bundle = file.Exists() ? file.Load() : nullptr;
     if (!bundle)
         return;
     m_assetBundleManifest = bundle->LoadAsset<Runtime::AssetBundleManifest>("AssetBundleManifest");
@@ -160,12 +153,24 @@ std::vector<std::string> ResourceManager::Dependencies(const std::string& name) 
     return Manifest().GetDirectDependencies(name);
 }
 
-std::string ResourceManager::BundlePath(const std::string& name) const
+bool ResourceManager::BundleFile::Exists() const
 {
-    std::string path = Resource::DATA_PATH() + "/" + name;
-    if (!IsFile(path) && !OnAndroid())
-        path = Resource::APPLICATION_CONTENT_PATH() + "/" + name;
-    return path;
+    std::error_code error;
+    return packaged ? Runtime::Application::Current().GetPackage().HasFile(path)
+                    : std::filesystem::is_regular_file(path, error);
+}
+
+std::shared_ptr<Runtime::AssetBundle> ResourceManager::BundleFile::Load() const
+{
+    return packaged ? Runtime::AssetBundle::LoadFromPackage(path) : Runtime::AssetBundle::LoadFromFile(path);
+}
+
+ResourceManager::BundleFile ResourceManager::FindBundleFile(const std::string& fileName)
+{
+    BundleFile file{Resource::DATA_PATH() + "/" + fileName};
+    if (!file.Exists() && !OnAndroid())
+        file = {Resource::APPLICATION_CONTENT_PATH() + "/" + fileName, true};
+    return file;
 }
 
 int ResourceManager::ReferenceCount(const std::string& assetBundle) const
@@ -439,10 +444,11 @@ Runtime::Routine ResourceManager::LoadBundle(std::string name, std::shared_ptr<s
     // A bundle that is open already, though a dependency of it is missing, is not opened a second time.
     if (m_loadAssetMapping.contains(name))
         co_return;
-    const std::string file = BundlePath(name);
-    if (!IsFile(file))
+    const auto file = FindBundleFile(name);
+    if (!file.Exists())
         co_return;
-    const auto load = Runtime::AssetBundle::LoadFromFileAsync(file, GetWorld().GetClock());
+    // Local files load at once; the engine hands the result over on the next frame, and so do we.
+    const auto load = std::make_shared<Runtime::AssetBundleCreateRequest>(GetWorld().GetClock(), file.Load());
     auto loaded = Runtime::WaitFor(load);
     co_await loaded;
     if (auto bundle = load->Bundle())
@@ -480,8 +486,8 @@ std::shared_ptr<Runtime::AssetBundle> ResourceManager::LoadBundleFromFile(const 
     std::string name = assetBundle;
     if (!name.ends_with(Resource::SUFFIX_NAME::ASSETPACK))
         name += Resource::SUFFIX_NAME::ASSETPACK;
-    const std::string file = BundlePath(name);
-    return IsFile(file) ? Runtime::AssetBundle::LoadFromFile(file) : nullptr;
+    const auto file = FindBundleFile(name);
+    return file.Exists() ? file.Load() : nullptr;
 }
 
 std::optional<ResourceManager::Assets> ResourceManager::LoadBundleAssets(const std::string& assetBundle)
@@ -549,7 +555,7 @@ void ResourceManager::UploadResourceHandler(int type, const std::string& resourc
         lua->CallFunction(Constant::LUA_FUNCTION_UPLOAD, {type, resourceID, msg});
 }
 
-void ResourceManager::DownloadRecourceLoadedHandler(int type, int resourceID, const std::string& msg)
+void ResourceManager::DownloadRecourceLoadedHandler(int type, int resourceID, const std::optional<std::string>& msg)
 {
     if (const auto lua = LuaManager())
         lua->CallFunction(Constant::LUA_FUNCTION_DOWNLOAD, {type, resourceID, msg});

@@ -74,6 +74,19 @@ public:
     std::shared_ptr<Runtime::AssetBundle> GetLoadedAssetBundle(const std::string& assetBundle);
     /// "UI_Main" → "ui_main.assetpack"; "StreamingAssets" stays as it is.
     static std::string GetRealAssetPath(const std::string& assetBundle);
+
+    /// Where a bundle's file is looked for: the data folder, else, except on Android, the packaged content, which is
+    /// read from the package where the first-run extraction reads it ("assets/"), whatever the platform calls it.
+    struct BundleFile
+    {
+        std::string path; // the data folder's file, or the packaged content's address
+        bool packaged = false;
+
+        bool Exists() const;
+        /// Nothing, logged, when the file cannot be read as a bundle.
+        std::shared_ptr<Runtime::AssetBundle> Load() const;
+    };
+    static BundleFile FindBundleFile(const std::string& fileName);
     /// The count of a bundle's file name, 0 when it has none.
     int ReferenceCount(const std::string& assetBundle) const;
 
@@ -92,8 +105,9 @@ public:
                     const std::string& saveName, const std::string& postParams);
     /// Calls "CE.UploadHandler.OnUploadWasAwakened" with (type, resourceID, msg).
     void UploadResourceHandler(int type, const std::string& resourceID, const std::string& msg);
-    /// Calls "CE.DownloadHandler.OnDownloadWasAwakened" with (type, resourceID, msg).
-    void DownloadRecourceLoadedHandler(int type, int resourceID, const std::string& msg);
+    /// Calls "CE.DownloadHandler.OnDownloadWasAwakened" with (type, resourceID, msg); the queue's last event has no
+    /// text, which reaches Lua as nil.
+    void DownloadRecourceLoadedHandler(int type, int resourceID, const std::optional<std::string>& msg);
 
 protected:
     void OnLoaded() override;
@@ -121,7 +135,6 @@ private:
     void Unload(const std::string& name, bool isThrough, std::vector<std::string>& path,
                 const std::map<std::string, std::shared_ptr<Runtime::AssetBundle>>& loaded);
     std::shared_ptr<Manager> Receiver(const std::shared_ptr<Manager>& manager);
-    std::string BundlePath(const std::string& name) const;
     void Queue(LoadRequest request);
     Runtime::Routine LoadRoutine(std::shared_ptr<LoadRequest> request);
     Runtime::Routine LoadBundle(std::string name, std::shared_ptr<std::vector<std::string>> path);

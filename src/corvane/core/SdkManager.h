@@ -25,8 +25,8 @@ public:
 class SdkManager : public Manager
 {
 public:
-    /// The name of the scene object that receives the host activity's one-string messages.
-    static constexpr const char* SDK_CALL_BACK_OBJ_NAME = "SdkManager";
+    /// The name of the scene object that receives the host activity's one-string messages; scripts may change it.
+    static inline std::string SDK_CALL_BACK_OBJ_NAME = "SdkManager";
 
     /// The last component of this class whose load hook ran; none once it has been destroyed.
     static inline Runtime::Ref<SdkManager> Instance;

@@ -1,10 +1,12 @@
 #include "corvane/storage/LogManager.h"
 
+#include "base/Errors.h"
 #include "corvane/core/FileUtil.h"
 #include "corvane/core/Resource.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -48,6 +50,12 @@ bool LogManager::Open(const std::optional<std::string>& filename, const std::opt
         if (backup)
         {
             backupName = dataPath + "/" + *backup;
+            // A copy onto itself copies nothing, and the log would be deleted with no copy left.
+            std::error_code error;
+            if (std::filesystem::path(path).lexically_normal() ==
+                    std::filesystem::path(*backupName).lexically_normal() ||
+                std::filesystem::equivalent(path, *backupName, error))
+                throw Base::FileError("The backup of the log " + path + " cannot be the log itself");
             FileUtil::SafeCopyFile(path, *backupName);
         }
         FileUtil::SafeDeleteFile(path);

@@ -31,6 +31,13 @@ Runtime::Routine ScriptRoutine::Work()
     return std::move(m_routine);
 }
 
+void StartScriptRoutine(Runtime::Component& owner, const std::shared_ptr<IRoutine>& routine)
+{
+    if (!routine)
+        throw Base::ArgumentError("No routine to start");
+    owner.StartRoutine(KeepWhileRunning(routine, routine->Work()));
+}
+
 int ThreadManager::numThreads()
 {
     return WorkerPool::Shared().Busy();

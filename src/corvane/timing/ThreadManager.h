@@ -38,6 +38,10 @@ private:
     Runtime::Routine m_routine;
 };
 
+/// Starts the object's `Work` routine on `owner`, the object living until the routine ends: what
+/// `component:StartRoutine(routine)` does for scripts, on any component. Raises `ArgumentError` without an object.
+void StartScriptRoutine(Runtime::Component& owner, const std::shared_ptr<IRoutine>& routine);
+
 /// Main-thread dispatch (key "THREAD_MANAGER"): actions queued for the next frame, or for a moment of the scaled game
 /// clock, the worker pool, and the engine layer's routines.
 ///
@@ -61,7 +65,7 @@ public:
     void QueueOnMainThread(Action action, float time);
 
     /// Runs the action on a pool worker, after waiting while `maxThreads` pool actions are busy. The action's error is
-    /// dropped; results go back through `QueueOnMainThread` or a manager's `AddEvent`.
+    /// logged once and goes no further; results go back through `QueueOnMainThread` or a manager's `AddEvent`.
     static void RunAsync(Action action);
     /// Waits for every pool action and ends the workers.
     static void JoinWorkers();

@@ -1,5 +1,7 @@
 #include "corvane/timing/WorkerPool.h"
 
+#include "corvane/core/Debugger.h"
+
 namespace CorvaneEngine
 {
 
@@ -55,13 +57,20 @@ void WorkerPool::Work()
         auto action = std::move(m_actions.front());
         m_actions.pop_front();
         lock.unlock();
-        // No Lua runs off the main thread, so nothing of Lua's can pass here; whatever the action raises is dropped.
+        // No Lua runs off the main thread, so nothing of Lua's can pass here. What the action raises goes no
+        // further than the log: its caller has moved on.
         try
         {
             action();
         }
+        catch (const std::exception& error)
+        {
+            Debugger::LogError(Base::Value(std::string("A pool action failed: ") + error.what()));
+        }
         catch (...)
-        {}
+        {
+            Debugger::LogError(Base::Value("A pool action failed with an error that is no exception"));
+        }
         action = nullptr;
         lock.lock();
         --m_busy;

@@ -11,8 +11,8 @@ namespace CorvaneEngine
 {
 
 /// The engine layer's worker threads: at most `Limit` actions are queued or running at once, and `Run` waits for a
-/// free place. An action's error is dropped. `Join` waits for every action and ends the threads; the pool starts again
-/// on the next `Run`.
+/// free place. An action's error is logged and goes no further. `Join` waits for every action and ends the threads; the
+/// pool starts again on the next `Run`.
 class WorkerPool
 {
 public:

@@ -24,6 +24,7 @@
 #include "runtime/io/WebRequest.h"
 #include "runtime/scene/World.h"
 #include "uikit/GRoot.h"
+#include "uikit/Stage.h"
 
 #include <filesystem>
 #include <map>
@@ -144,6 +145,7 @@ void GameController::Awake()
 void GameController::Start()
 {
     s_stage = StartStage::Preparing;
+    Runtime::Application::Current().SetScreenSleepTimeout(Runtime::SleepTimeout::NeverSleep);
     Runtime::Input::SetMultiTouchEnabled(false);
     UiKit::GRoot::touchScreen = false;
     if (const auto sdk = std::dynamic_pointer_cast<GameSdkManager>(m_facade->SdkManager()))
@@ -355,7 +357,9 @@ void GameController::Update()
         {
             glm::vec3 world;
             const auto position = Runtime::Input::MousePosition();
-            if (Runtime::Input::GetMouseButtonDown() && MouseTouchedToWorld(position, world))
+            // A press that starts over the UI belongs to the UI; its hold and release are still recorded.
+            if (Runtime::Input::GetMouseButtonDown() && !UiKit::Stage::isTouchOnUI() &&
+                MouseTouchedToWorld(position, world))
                 touch->MouseButtonPressed(world.x, world.y, world.z);
             if (Runtime::Input::GetMouseButtonUp() && MouseTouchedToWorld(position, world))
                 touch->MouseButtonReleased(world.x, world.y, world.z);

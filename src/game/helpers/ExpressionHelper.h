@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ class ExpressionHelper
 public:
     // Files and checksums.
 
-    /// Replaces the file with the bytes; an empty path does nothing. Raises.
-    static void WriteAllBytesToFile(const std::string& path, const std::string& bytes);
+    /// Replaces the file with the bytes; an empty or absent path does nothing. Raises, also for a folder that does
+    /// not exist, which it does not create.
+    static void WriteAllBytesToFile(const std::optional<std::string>& path, const std::string& bytes);
     /// Moves the file over the destination, creating its folder. Raises, and a missing source leaves the
     /// destination as it was.
     static void MoveFileByPath(const std::string& srcFile, const std::string& destFile);
@@ -54,7 +56,8 @@ public:
     static std::string GetFileMD5(const std::string& file);
     /// The file's length; 0 when there is none.
     static std::int64_t GetFileSize(const std::string& file);
-    static bool IsFileExists(const std::string& path);
+    /// False for an empty or absent path.
+    static bool IsFileExists(const std::optional<std::string>& path);
     /// Logs its failure as "DeleteFile==...".
     static void DeleteFile(const std::string& path);
     /// Copies over the destination, creating its folder; nothing when either path is empty. Logs its failure as

@@ -45,11 +45,16 @@ void Warned(const char* operation, Action action)
 
 } // namespace
 
-void ExpressionHelper::WriteAllBytesToFile(const std::string& path, const std::string& bytes)
+void ExpressionHelper::WriteAllBytesToFile(const std::optional<std::string>& path, const std::string& bytes)
 {
-    if (path.empty())
+    if (!path || path->empty())
         return;
-    Base::WriteFileAtomically(path, bytes);
+    // Unlike the text and move helpers, this write makes no folder: a missing one is the caller's error.
+    const fs::path folder = fs::path(*path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !fs::is_directory(folder, error))
+        throw Base::FileError("Cannot write " + *path + ": the folder " + folder.string() + " does not exist");
+    Base::WriteFileAtomically(*path, bytes);
 }
 
 void ExpressionHelper::MoveFileByPath(const std::string& srcFile, const std::string& destFile)
@@ -94,9 +99,9 @@ std::int64_t ExpressionHelper::GetFileSize(const std::string& file)
     return error ? 0 : static_cast<std::int64_t>(size);
 }
 
-bool ExpressionHelper::IsFileExists(const std::string& path)
+bool ExpressionHelper::IsFileExists(const std::optional<std::string>& path)
 {
-    return !path.empty() && CorvaneEngine::FileUtil::IsFileExists(path);
+    return path && !path->empty() && CorvaneEngine::FileUtil::IsFileExists(*path);
 }
 
 void ExpressionHelper::DeleteFile(const std::string& path)

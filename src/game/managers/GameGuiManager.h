@@ -155,8 +155,6 @@ public:
     std::shared_ptr<GuiRoutine> LuaDoLoadTextureAsyncByAbRef(const std::shared_ptr<TextureAbRef>& abRef,
                                                              const std::string& resourceID,
                                                              const std::string& assetNames);
-    /// Starts a routine that one of the operations above gave.
-    void StartGuiRoutine(const std::shared_ptr<CorvaneEngine::IRoutine>& routine);
 
     const std::map<std::string, std::shared_ptr<UiKit::NTexture>>& IconTable() const { return _pool; }
     const std::deque<LoadItem>& PendingIcons() const { return _items; }

@@ -71,11 +71,9 @@ Runtime::Routine GameGuiManager::DoLoadTextureAsync(std::string resourceID, std:
         AnswerIcon(resourceID, {});
         co_return;
     }
-    std::string file = CorvaneEngine::Resource::DATA_PATH() + "/" + path;
-    if (!ExpressionHelper::IsFileExists(file) &&
-        Runtime::Application::Current().Platform() != Runtime::PlatformKind::Android)
-        file = CorvaneEngine::Resource::APPLICATION_CONTENT_PATH() + "/" + path;
-    if (!ExpressionHelper::IsFileExists(file))
+    const auto bundleFile = CorvaneEngine::ResourceManager::FindBundleFile(path);
+    const std::string& file = bundleFile.path;
+    if (!bundleFile.Exists())
     {
         AnswerIcon(resourceID, {});
         co_return;
@@ -93,7 +91,7 @@ Runtime::Routine GameGuiManager::DoLoadTextureAsync(std::string resourceID, std:
     const auto record = std::make_shared<TextureAbRef>(file);
     mTextureAbRefDic[file] = record;
     record->mCallBackList.push_back({resourceID, assetNames});
-    const auto request = Runtime::AssetBundle::LoadFromFileAsync(file, GetWorld().GetClock());
+    const auto request = std::make_shared<Runtime::AssetBundleCreateRequest>(GetWorld().GetClock(), bundleFile.Load());
     auto opened = Runtime::WaitFor(request);
     co_await opened;
     auto bundle = request->Bundle();
@@ -233,13 +231,6 @@ std::shared_ptr<GuiRoutine> GameGuiManager::LuaDoLoadTextureAsyncByAbRef(const s
                                                                          const std::string& assetNames)
 {
     return std::make_shared<GuiRoutine>(DoLoadTextureAsyncByAbRef(abRef, resourceID, assetNames));
-}
-
-void GameGuiManager::StartGuiRoutine(const std::shared_ptr<CorvaneEngine::IRoutine>& routine)
-{
-    if (!routine)
-        throw Base::ArgumentError("No routine to start");
-    StartRoutine(routine->Work());
 }
 
 } // namespace Game

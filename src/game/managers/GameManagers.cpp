@@ -3,6 +3,7 @@
 #include "corvane/core/Environment.h"
 #include "runtime/Application.h"
 #include "runtime/assets/Resources.h"
+#include "runtime/io/Input.h"
 #include "runtime/io/WebRequest.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ CorvaneEngine::HttpClient::OnHttpResponseHandler Answer(Script::Function succCal
 }
 
 } // namespace
+
+glm::vec3 GameTouchManager::GetMousePosition() const
+{
+    return glm::vec3(Runtime::Input::MousePosition(), 0.0f);
+}
 
 void GameNetworkManager::SendRequest(const std::string& url, Script::Function succCallback,
                                      Script::Function errorCallback)

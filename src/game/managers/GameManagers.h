@@ -67,7 +67,11 @@ private:
 };
 
 class GameTouchManager : public CorvaneEngine::TouchManager
-{};
+{
+public:
+    /// Where the pointer is now, in screen pixels from the lower left corner, with z 0.
+    glm::vec3 GetMousePosition() const;
+};
 
 class GameTimerManager : public CorvaneEngine::TimerManager
 {};
@@ -75,8 +79,14 @@ class GameTimerManager : public CorvaneEngine::TimerManager
 class GameThreadManager : public CorvaneEngine::ThreadManager
 {};
 
+/// Download tasks are registered with the download queue itself; these two stay empty, as scripts have always seen
+/// them.
 class GameTaskManager : public CorvaneEngine::TaskManager
-{};
+{
+public:
+    void RegisterDownloadTask() {}
+    void UnregisterDownloaderTask() {}
+};
 
 /// Adds the HTTP requests that answer Lua functions. Each function is called at most once and both are let go right
 /// after the reply, also when the one called raises; a Lua error inside it is not caught here.

@@ -225,12 +225,12 @@ std::string SdkManager::ExtendFunc(const std::string& strinfo)
     return SdkCallGetValue(SDK_FUNC_NAME_EXTENDFUNC, Base::ValueList{strinfo});
 }
 
-void SdkManager::SdkCallBack(const std::string& funcname, const Base::ValueList& param)
+void SdkManager::SdkCallBack(const std::optional<std::string>& funcname, const Base::ValueList& param)
 {
-    if (funcname.empty())
+    if (!funcname || funcname->empty())
         return;
     if (const auto lua = CorvaneEngine::Facade::SharedInstance()->LuaManager())
-        lua->CallFunction(SDK_FUNC_NAME_LUA + funcname, param);
+        lua->CallFunction(SDK_FUNC_NAME_LUA + *funcname, param);
 }
 
 void SdkManager::InitCallBack(const std::string& strInfo)

@@ -50,8 +50,9 @@ public:
     /// The same, answering the method's text; the empty text without a host activity or when the call fails.
     std::string SdkCallGetValue(const std::string& funcname, const std::optional<Base::ValueList>& param);
     std::string ExtendFunc(const std::string& strinfo);
-    /// Calls "CE.FUNCTION.SDK_MANAGER." + funcname through the Lua manager, when there is one.
-    static void SdkCallBack(const std::string& funcname, const Base::ValueList& param);
+    /// Calls "CE.FUNCTION.SDK_MANAGER." + funcname through the Lua manager, when there is one; nothing without a
+    /// name.
+    static void SdkCallBack(const std::optional<std::string>& funcname, const Base::ValueList& param);
     void InitCallBack(const std::string& strInfo);
     /// The host reports its exit as a login answer.
     void ExitCallBack(const std::string& strInfo);

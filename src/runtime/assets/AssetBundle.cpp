@@ -3,6 +3,8 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Zip.h"
+#include "runtime/Application.h"
+#include "runtime/assets/Package.h"
 #include "runtime/io/Log.h"
 
 #include <algorithm>
@@ -53,6 +55,23 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::string bytes, std:
         std::move(name), std::make_unique<Base::ZipArchive>(Base::ZipArchive::FromBytes(std::move(bytes))));
     Loaded().push_back(bundle);
     return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromPackage(const std::string& path)
+{
+    try
+    {
+        const auto& package = Application::Current().GetPackage();
+        const auto relative = package.Relative(path);
+        if (!relative)
+            throw Base::FileError("The package has no place " + path);
+        return LoadFromMemory(package.Read(*relative), AssetName(path));
+    }
+    catch (const Base::Error& error)
+    {
+        Log::Error("The asset bundle " + path + " cannot be loaded: " + error.what());
+        return nullptr;
+    }
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std::string name)

@@ -53,6 +53,9 @@ class AssetBundle : public Asset
 public:
     /// Nothing, with an error logged, for a missing or unreadable file, as the engine does.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+    /// A bundle of the running application's package, named by a path in one of the platform's forms, read from
+    /// the package whether it is a folder or a zip file. Nothing, with an error logged, when the package has none.
+    static std::shared_ptr<AssetBundle> LoadFromPackage(const std::string& path);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes, std::string name = "memory");
     /// The same load from memory for a caller that reports the failure itself: a `Base::Error` when the bytes are not
     /// a bundle, and nothing logged.

@@ -128,4 +128,10 @@ std::optional<std::string> Package::Relative(std::string_view path) const
     return std::nullopt;
 }
 
+bool Package::HasFile(std::string_view path) const
+{
+    const auto relative = Relative(path);
+    return relative && Exists(*relative);
+}
+
 } // namespace Runtime

@@ -34,6 +34,8 @@ public:
 
     /// The relative path of a path in one of the platform's forms, or nothing when it lies outside the package.
     std::optional<std::string> Relative(std::string_view path) const;
+    /// Whether a path in one of the platform's forms names a file of the package.
+    bool HasFile(std::string_view path) const;
 
 protected:
     explicit Package(std::string path) : m_path(std::move(path)) {}

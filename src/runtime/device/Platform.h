@@ -29,6 +29,13 @@ struct NetworkInterface
     std::string hardwareAddress;
 };
 
+/// The screen's time-out before it dims without input: seconds, or one of these.
+struct SleepTimeout
+{
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
 /// What the device says of itself. The package's "device" member sets it; these are the defaults.
 struct DeviceInfo
 {
