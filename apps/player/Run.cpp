@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <thread>
 
 namespace
@@ -71,7 +72,8 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
     try
     {
         options.application.platform = Runtime::ParsePlatformKind(platform);
-        const auto package = Runtime::Package::Open(options.application.packagePath);
+        const auto package =
+            Runtime::Package::Open(options.application.packagePath, options.application.packageFileLimit);
         if (package->Exists("app.json"))
             ReadAppDescription(package->Read("app.json"), options);
         if (!options.inputFile.empty())
@@ -85,6 +87,11 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
     catch (const Base::Error& error)
     {
         return Refuse(program, error.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A package file within its limit may still not fit under the process's memory limit.
+        return Refuse(program, "The package does not fit in the memory that the player may take");
     }
 
     std::signal(SIGINT, OnSignal);

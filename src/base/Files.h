@@ -38,7 +38,9 @@ enum class FileSync
     /// Before the rename, and the folder after it: the file survives a crash once `Commit` returns.
     Each,
     /// Left to one `SyncFileSystem` after many files, for work that starts over after a crash anyway; a crash before
-    /// that sync may leave any of the files empty.
+    /// that sync may leave any of the files empty. Such a writer also leaves the temporary files that killed writers
+    /// abandoned in its folder to its caller, who removes them once a folder (`RemoveAbandonedTemporaries`) rather
+    /// than once a file.
     Deferred,
 };
 
@@ -64,6 +66,10 @@ private:
     FileSync m_sync;
     bool m_committed = false;
 };
+
+/// Removes the temporary files that writers killed in the middle of a write left in `folder` (not below it); those of
+/// a process still alive stay. Every `FileSync::Each` writer does this for its own folder. Raises nothing.
+void RemoveAbandonedTemporaries(const std::string& folder);
 
 /// Puts everything written to the file system that holds `path` on its disk. Raises `FileError`.
 void SyncFileSystem(const std::string& path);
