@@ -223,7 +223,20 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSync sync) : m_t
     const std::filesystem::path target(path);
     const std::string folder = ParentOf(path);
     CreateDirectories(folder);
-    if (sync == FileSync::Each)
+    if (sync == FileSync::Deferred)
+    {
+        // Nothing is there to keep whole, and such work starts over after a crash anyway: the file is written in its
+        // place, which spares a rename, as dear as the rest of a small file's writing.
+        m_descriptor = Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (m_descriptor >= 0)
+        {
+            m_temporary = path;
+            return;
+        }
+        if (errno != EEXIST)
+            Fail("create", path);
+    }
+    else
         RemoveAbandonedTemporaries(folder);
     m_temporary = (target.parent_path() /
                    ("." + std::string(NameStart(target.filename().string())) + "." + std::to_string(::getpid()) + "." +
@@ -270,7 +283,7 @@ void AtomicFileWriter::Commit()
     }
     if (::close(descriptor) != 0)
         Fail("close", m_temporary);
-    if (Rename(m_temporary, m_target) != 0)
+    if (m_temporary != m_target && Rename(m_temporary, m_target) != 0)
         Fail("replace", m_target);
     m_committed = true;
     if (m_sync == FileSync::Each)

@@ -47,10 +47,11 @@ public:
     /// (entries done, entry count, name of the entry just done)
     using Progress = std::function<void(std::size_t, std::size_t, std::string_view)>;
 
-    /// Writes every entry below `folder`, folders too, each file atomically, and reports after each entry. All names
-    /// are checked first: one that would leave the folder raises `FormatError` before anything is written. An entry
-    /// that inflates past the size it declares raises `FormatError` naming it, and is not written. The files are
-    /// synced together at the end, so a crash before then may leave some of them empty, never half written.
+    /// Writes every entry below `folder`, folders too, and reports after each entry. All names are checked first:
+    /// one that would leave the folder raises `FormatError` before anything is written. An entry that inflates past
+    /// the size it declares raises `FormatError` naming it, and is not written. A file already there is replaced
+    /// whole or not at all. The files are synced together at the end, so a crash before then may leave some of them
+    /// empty or cut short: this is for work that starts over after a crash, as the first-run extraction does.
     ///
     /// A stop asked for through `stop` ends the extraction before the next entry, or in the middle of a long one,
     /// whose file is then not written: the answer is false, and the entries written so far stay.
