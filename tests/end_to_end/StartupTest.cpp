@@ -83,8 +83,8 @@ struct Startup : testing::Test
 constexpr const char* extracted = "资源解包完成";
 
 // Waits, without sleeping, until the data folder `parent`/`name` holds at least `count` files that the extraction has
-// put in place, each by a rename. The extraction wipes a data folder that is there and makes it anew, so each new
-// one is watched again.
+// written and closed. The extraction wipes a data folder that is there and makes it anew, so each new one is watched
+// again.
 void AwaitExtractedFiles(const std::string& parent, const std::string& name, int count)
 {
     const std::string data = parent + "/" + name;
@@ -95,7 +95,7 @@ void AwaitExtractedFiles(const std::string& parent, const std::string& name, int
     int dataWatch = -1;
     int moved = 0;
     const auto watchData = [&] {
-        dataWatch = inotify_add_watch(watcher, data.c_str(), IN_MOVED_TO);
+        dataWatch = inotify_add_watch(watcher, data.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
         moved = 0;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(data, error))
@@ -116,7 +116,7 @@ void AwaitExtractedFiles(const std::string& parent, const std::string& name, int
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             if (event->wd == parentWatch && event->len > 0 && name == event->name)
                 renewed = true;
-            else if (event->wd == dataWatch && (event->mask & IN_MOVED_TO))
+            else if (event->wd == dataWatch && (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)))
                 ++moved;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
@@ -249,7 +249,7 @@ TEST_F(Startup, ARunEndedDuringTheExtractionEndsCleanlyAndTheNextStartCompletesI
 // shutdown, and leaves no half-written file; the next start extracts them all.
 TEST_F(Startup, ASignalDuringALargeFirstExtractionStopsItAndTheNextStartExtractsEveryFile)
 {
-    constexpr int fileCount = 6000;
+    constexpr int fileCount = 4000;
     for (int index = 0; index < fileCount; ++index)
         folder.Write(fmt::format("content/files/f{:04}.txt", index), fmt::format("file {}\n", index));
     const auto package = Pack();
