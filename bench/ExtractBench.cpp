@@ -1,5 +1,6 @@
-// The first-run extraction of 2,000 files, 200 MiB, through the engine against its floor: the system's `unzip` on the
-// same archive, into the same file system, in the same run.
+// The first-run extraction through the engine against its floor: the system's `unzip` on the same archive, into the
+// same file system, in the same run. Two archives: 2,000 files of 100 KiB in 20 folders, 200 MiB, and 16,000 small
+// files in one folder, where any work for each file that grows with the folder shows.
 
 #include "Figures.h"
 #include "base/Files.h"
@@ -27,8 +28,16 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr int fileCount = 2000;
-constexpr std::size_t fileSize = 200 * 1024 * 1024 / fileCount;
+// What an archive holds: `count` files of `size` bytes, spread over `folders` folders.
+struct Layout
+{
+    int count;
+    std::size_t size;
+    int folders;
+};
+
+constexpr Layout large = {2000, 200 * 1024 * 1024 / 2000, 20};
+constexpr Layout many = {16000, 1024, 1};
 
 class BenchFacade : public CorvaneEngine::Facade
 {
@@ -40,28 +49,28 @@ public:
 };
 
 // Bundles compress about as well as half text and half noise.
-std::string FileContent(std::mt19937& random, int index)
+std::string FileContent(std::mt19937& random, int index, std::size_t size)
 {
-    std::string bytes(fileSize, '\0');
-    for (std::size_t at = 0; at < fileSize / 2; ++at)
+    std::string bytes(size, '\0');
+    for (std::size_t at = 0; at < size / 2; ++at)
         bytes[at] = static_cast<char>(random());
     const std::string line = "asset " + std::to_string(index) + " of the packaged content\n";
-    for (std::size_t at = fileSize / 2; at < fileSize; ++at)
+    for (std::size_t at = size / 2; at < size; ++at)
         bytes[at] = line[at % line.size()];
     return bytes;
 }
 
-std::string WritePackage(const fs::path& root)
+std::string WritePackage(const fs::path& root, const Layout& layout)
 {
     std::mt19937 random(7);
     Base::ZipWriter archive;
     std::string list;
-    for (int index = 0; index < fileCount; ++index)
+    for (int index = 0; index < layout.count; ++index)
     {
         const std::string name =
-            "bundles/" + std::to_string(index % 20) + "/asset" + std::to_string(index) + ".assetpack";
-        list += name + "|0|" + std::to_string(fileSize) + "|0\n";
-        archive.Add(name, FileContent(random, index));
+            "bundles/" + std::to_string(index % layout.folders) + "/asset" + std::to_string(index) + ".assetpack";
+        list += name + "|0|" + std::to_string(layout.size) + "|0\n";
+        archive.Add(name, FileContent(random, index, layout.size));
     }
     const fs::path assets = root / "package/assets";
     Base::WriteFileAtomically((root / "package/app.json").string(), "{}");
@@ -73,8 +82,13 @@ std::string WritePackage(const fs::path& root)
 
 // Each repetition's time an extraction, in milliseconds, of the engine and of unzip: the figure takes the median of
 // each, as the other figures do.
-std::vector<double> engineMilliseconds;
-std::vector<double> unzipMilliseconds;
+struct Times
+{
+    std::vector<double> engine;
+    std::vector<double> unzip;
+};
+Times largeTimes;
+Times manyTimes;
 
 double Median(std::vector<double> values)
 {
@@ -88,11 +102,11 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void ExtractTwoThousandFiles(benchmark::State& state)
+void Extract(benchmark::State& state, const Layout& layout, Times& times)
 {
     const fs::path root = fs::temp_directory_path() / ("zentha-extract-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const std::string archive = WritePackage(root);
+    const std::string archive = WritePackage(root, layout);
     Runtime::Log::SetEcho(false);
 
     auto application = std::make_unique<Runtime::Application>(
@@ -146,7 +160,7 @@ void ExtractTwoThousandFiles(benchmark::State& state)
     const double ratio = engineSeconds / unzipSeconds;
     state.counters["unzip_ms"] = unzipSeconds * 1000 / iterations;
     state.counters["ratio_to_unzip"] = ratio;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileCount * fileSize));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * layout.count * layout.size));
 
     archiver->RemoveExtractResourceHandler(&completed);
     CorvaneEngine::Archiver::Destroy();
@@ -157,25 +171,39 @@ void ExtractTwoThousandFiles(benchmark::State& state)
     fs::remove_all(root);
     if (!state.error_occurred())
     {
-        engineMilliseconds.push_back(engineSeconds * 1000 / iterations);
-        unzipMilliseconds.push_back(unzipSeconds * 1000 / iterations);
+        times.engine.push_back(engineSeconds * 1000 / iterations);
+        times.unzip.push_back(unzipSeconds * 1000 / iterations);
     }
     fmt::print("extraction of {} files, {:.0f} MiB: {:.0f} ms; unzip {:.0f} ms, ratio {:.2f}x, target 1.2x {}; "
                "unzip and a sync of its files {:.0f} ms, ratio {:.2f}x\n",
-               fileCount, fileCount * fileSize / 1048576.0, engineSeconds * 1000 / iterations,
+               layout.count, layout.count * layout.size / 1048576.0, engineSeconds * 1000 / iterations,
                unzipSeconds * 1000 / iterations, ratio, ratio <= 1.2 ? "ok" : "OVER",
                (unzipSeconds + syncSeconds) * 1000 / iterations, engineSeconds / (unzipSeconds + syncSeconds));
+}
+
+void ExtractTwoThousandFiles(benchmark::State& state)
+{
+    Extract(state, large, largeTimes);
+}
+
+void ExtractSixteenThousandFilesInOneFolder(benchmark::State& state)
+{
+    Extract(state, many, manyTimes);
 }
 
 } // namespace
 
 BENCHMARK(ExtractTwoThousandFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtractSixteenThousandFilesInOneFolder)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 namespace
 {
 const Bench::Note figure([](const Bench::Medians&) {
-    if (!engineMilliseconds.empty())
-        Bench::Record({"extraction of 2,000 files, 200 MiB, vs unzip", Median(engineMilliseconds),
-                       Median(unzipMilliseconds), "ms", Bench::Held::RatioAtMost, 1.2});
+    if (!largeTimes.engine.empty())
+        Bench::Record({"extraction of 2,000 files, 200 MiB, vs unzip", Median(largeTimes.engine),
+                       Median(largeTimes.unzip), "ms", Bench::Held::RatioAtMost, 1.2});
+    if (!manyTimes.engine.empty())
+        Bench::Record({"extraction of 16,000 files in one folder vs unzip", Median(manyTimes.engine),
+                       Median(manyTimes.unzip), "ms", Bench::Held::RatioAtMost, 1.2});
 });
 } // namespace

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -95,7 +96,8 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
         if (!homeLock)
             return Refuse(program, "Another player runs on the home " + options.application.homePath);
         options.application.platform = Runtime::ParsePlatformKind(platform);
-        const auto package = Runtime::Package::Open(options.application.packagePath);
+        const auto package =
+            Runtime::Package::Open(options.application.packagePath, options.application.packageFileLimit);
         if (package->Exists("app.json"))
             ReadAppDescription(package->Read("app.json"), options);
         if (!options.inputFile.empty())
@@ -109,6 +111,11 @@ int Run(int argc, char** argv, const std::string& program, const std::function<v
     catch (const Base::Error& error)
     {
         return Refuse(program, error.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A package file within its limit may still not fit under the process's memory limit.
+        return Refuse(program, "The package does not fit in the memory that the player may take");
     }
 
     std::signal(SIGINT, OnSignal);

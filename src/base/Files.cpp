@@ -167,7 +167,8 @@ std::size_t InputFile::Read(char* buffer, std::size_t size)
 
 namespace
 {
-// The process that wrote a temporary file named as `AtomicFileWriter` names them, ".<name>.<process>.<count>.tmp".
+// The process that wrote a temporary file named as `AtomicFileWriter` names them, ".<name>.<process>.<count>.tmp",
+// where <name> is the start of the target's name.
 std::optional<pid_t> WriterOfTemporary(std::string_view name)
 {
     if (!name.starts_with('.') || !name.ends_with(".tmp"))
@@ -190,10 +191,24 @@ std::optional<pid_t> WriterOfTemporary(std::string_view name)
     return writer;
 }
 
+// The start of a file name for its temporary file's name: the whole name would take a name near the file system's
+// limit of 255 bytes past it. Cut where no UTF-8 sequence is split, so that the name stays readable.
+std::string_view NameStart(std::string_view name)
+{
+    constexpr std::size_t kept = 32;
+    if (name.size() <= kept)
+        return name;
+    std::size_t end = kept;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+} // namespace
+
 // A process killed while it wrote a file leaves its temporary file behind, and every such kill would leave one
-// more; the file it was writing may never be written again. So each writer removes those in its folder whose
+// more; the file it was writing may never be written again. So the writers remove those in their folder whose
 // process is gone; a live process's, this one's included, stay.
-void RemoveAbandonedTemporaries(const std::filesystem::path& folder)
+void RemoveAbandonedTemporaries(const std::string& folder)
 {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
@@ -203,15 +218,30 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& folder)
             ::unlink(entry->path().c_str());
     }
 }
-} // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, FileSync sync) : m_target(path), m_sync(sync)
 {
     const std::filesystem::path target(path);
-    CreateDirectories(ParentOf(path));
-    RemoveAbandonedTemporaries(target.parent_path());
-    m_temporary = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                           std::to_string(g_temporaries.fetch_add(1)) + ".tmp"))
+    const std::string folder = ParentOf(path);
+    CreateDirectories(folder);
+    if (sync == FileSync::Deferred)
+    {
+        // Nothing is there to keep whole, and such work starts over after a crash anyway: the file is written in its
+        // place, which spares a rename, as dear as the rest of a small file's writing.
+        m_descriptor = Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (m_descriptor >= 0)
+        {
+            m_temporary = path;
+            return;
+        }
+        if (errno != EEXIST)
+            Fail("create", path);
+    }
+    else
+        RemoveAbandonedTemporaries(folder);
+    m_temporary = (target.parent_path() /
+                   ("." + std::string(NameStart(target.filename().string())) + "." + std::to_string(::getpid()) + "." +
+                    std::to_string(g_temporaries.fetch_add(1)) + ".tmp"))
                       .string();
     m_descriptor = Open(m_temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (m_descriptor < 0)
@@ -254,7 +284,7 @@ void AtomicFileWriter::Commit()
     }
     if (::close(descriptor) != 0)
         Fail("close", m_temporary);
-    if (Rename(m_temporary, m_target) != 0)
+    if (m_temporary != m_target && Rename(m_temporary, m_target) != 0)
         Fail("replace", m_target);
     m_committed = true;
     if (m_sync == FileSync::Each)

@@ -39,12 +39,15 @@ enum class FileSync
     /// Before the rename, and the folder after it: the file survives a crash once `Commit` returns.
     Each,
     /// Left to one `SyncFileSystem` after many files, for work that starts over after a crash anyway; a crash before
-    /// that sync may leave any of the files empty.
+    /// that sync may leave any of the files empty or cut short. A file that is not there yet is written in its place
+    /// (an existing one is still replaced whole), and the temporary files that killed writers abandoned in the folder
+    /// are left to the caller, who removes them once a folder (`RemoveAbandonedTemporaries`) rather than once a file.
     Deferred,
 };
 
 /// A new version of a file, written in pieces beside it and put in its place by `Commit` as `WriteFileAtomically`
-/// does. Dropped without a commit, it removes its temporary file and leaves the target as it was.
+/// does (but see `FileSync::Deferred`). Dropped without a commit, it removes what it wrote and leaves the target as it
+/// was.
 class AtomicFileWriter
 {
 public:
@@ -65,6 +68,10 @@ private:
     FileSync m_sync;
     bool m_committed = false;
 };
+
+/// Removes the temporary files that writers killed in the middle of a write left in `folder` (not below it); those of
+/// a process still alive stay. Every `FileSync::Each` writer does this for its own folder. Raises nothing.
+void RemoveAbandonedTemporaries(const std::string& folder);
 
 /// Puts everything written to the file system that holds `path` on its disk. Raises `FileError`.
 void SyncFileSystem(const std::string& path);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <unordered_set>
 
 namespace Base
 {
@@ -142,48 +143,89 @@ std::optional<std::size_t> ZipArchive::Find(std::string_view name) const
 namespace
 {
 
-// Streams an entry to `sink` in pieces; the library checks the CRC when the last piece has been read.
+std::string NameOf(zip_t* archive, std::size_t index)
+{
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    return name ? "'" + std::string(name) + "'" : "number " + std::to_string(index);
+}
+
+std::uint64_t DeclaredSizeOf(zip_t* archive, std::size_t index, const std::string& origin)
+{
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (zip_stat_index(archive, index, 0, &status) != 0 || (status.valid & ZIP_STAT_SIZE) == 0)
+        throw FormatError("The archive " + origin + " declares no size for its entry " + NameOf(archive, index) + ": " +
+                          zip_strerror(archive));
+    return status.size;
+}
+
+// Streams an entry to `sink` in pieces, which answers whether to go on, and answers false when it did not. The
+// library checks the CRC when the last piece has been read, but it would inflate on for as long as the data gives,
+// whatever the entry declares: so no more than the declared size ever reaches the sink.
 template <class Sink>
-void ReadEntry(zip_t* archive, std::size_t index, const std::string& origin, Sink sink)
+bool ReadEntry(zip_t* archive, std::size_t index, const std::string& origin, Sink sink)
 {
     const auto fail = [&](const std::string& why) {
-        throw FormatError("Cannot read entry " + std::to_string(index) + " of the archive " + origin + ": " + why);
+        throw FormatError("Cannot read the entry " + NameOf(archive, index) + " of the archive " + origin + ": " + why);
     };
+    const std::uint64_t declared = DeclaredSizeOf(archive, index, origin);
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
     if (!file)
         fail(zip_strerror(archive));
     std::array<char, ChunkSize> buffer;
+    std::uint64_t total = 0;
     for (;;)
     {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
         if (count < 0)
             fail(zip_file_strerror(file.get()));
         if (count == 0)
-            return;
-        sink(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        {
+            if (total != declared)
+                fail("it ends after " + std::to_string(total) + " of the " + std::to_string(declared) +
+                     " bytes that it declares");
+            return true;
+        }
+        if (static_cast<std::uint64_t>(count) > declared - total)
+            fail("it inflates past the " + std::to_string(declared) + " bytes that it declares");
+        total += static_cast<std::uint64_t>(count);
+        if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+            return false;
     }
 }
 
 } // namespace
 
-std::string ZipArchive::Read(std::size_t index) const
+std::uint64_t ZipArchive::DeclaredSize(std::size_t index) const
 {
     if (index >= EntryCount())
         throw ArgumentError("The archive " + m_state->origin + " has no entry " + std::to_string(index));
+    return DeclaredSizeOf(m_state->archive, index, m_state->origin);
+}
+
+std::string ZipArchive::Read(std::size_t index, std::uint64_t limit) const
+{
+    if (const std::uint64_t declared = DeclaredSize(index); declared > limit)
+        throw FormatError("The entry " + NameOf(m_state->archive, index) + " of the archive " + m_state->origin +
+                          " declares " + std::to_string(declared) + " bytes, more than the " + std::to_string(limit) +
+                          " that may be read of it");
     std::string content;
-    ReadEntry(m_state->archive, index, m_state->origin, [&](std::string_view piece) { content += piece; });
+    ReadEntry(m_state->archive, index, m_state->origin, [&](std::string_view piece) {
+        content += piece;
+        return true;
+    });
     return content;
 }
 
-std::string ZipArchive::ReadByName(std::string_view name) const
+std::string ZipArchive::ReadByName(std::string_view name, std::uint64_t limit) const
 {
     const auto index = Find(name);
     if (!index)
         throw ArgumentError("The archive " + m_state->origin + " has no entry " + std::string(name));
-    return Read(*index);
+    return Read(*index, limit);
 }
 
-void ZipArchive::ExtractAll(const std::string& folder, const Progress& progress) const
+bool ZipArchive::ExtractAll(const std::string& folder, const Progress& progress, std::stop_token stop) const
 {
     const auto names = EntryNames();
     for (const auto& name : names)
@@ -192,15 +234,30 @@ void ZipArchive::ExtractAll(const std::string& folder, const Progress& progress)
                               "', which would leave the folder");
 
     CreateDirectories(folder);
+    // Each folder is cleared of abandoned temporary files once, before its first file: a clearing for each file
+    // would list the whole folder each time, which grows with the square of its files.
+    std::unordered_set<std::string> cleared;
     for (std::size_t index = 0; index < names.size(); ++index)
     {
+        if (stop.stop_requested())
+            return false;
         const std::string path = JoinInside(folder, names[index]);
         if (names[index].back() == '/' || names[index].back() == '\\')
             CreateDirectories(path);
         else
         {
+            if (std::string parent = std::filesystem::path(path).parent_path().string(); !cleared.contains(parent))
+            {
+                RemoveAbandonedTemporaries(parent);
+                cleared.insert(std::move(parent));
+            }
             AtomicFileWriter file(path, FileSync::Deferred);
-            ReadEntry(m_state->archive, index, m_state->origin, [&](std::string_view piece) { file.Append(piece); });
+            const bool whole = ReadEntry(m_state->archive, index, m_state->origin, [&](std::string_view piece) {
+                file.Append(piece);
+                return !stop.stop_requested();
+            });
+            if (!whole)
+                return false;
             file.Commit();
         }
         if (progress)
@@ -208,6 +265,7 @@ void ZipArchive::ExtractAll(const std::string& folder, const Progress& progress)
     }
     // One sync for the lot: a sync per file costs most of the time of a first start.
     SyncFileSystem(folder);
+    return true;
 }
 
 void ZipWriter::Add(std::string name, std::string bytes)

@@ -22,7 +22,7 @@ Application* current = nullptr;
 
 Application::Application(ApplicationSettings settings)
     : m_settings(std::move(settings)),
-      m_package(Package::Open(m_settings.packagePath)),
+      m_package(Package::Open(m_settings.packagePath, m_settings.packageFileLimit)),
       m_preferences(m_settings.homePath + "/preferences.json"),
       m_world(std::make_unique<World>())
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "runtime/assets/Package.h"
 #include "runtime/device/Platform.h"
 #include "runtime/device/Preferences.h"
 #include "runtime/scene/World.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,7 +13,6 @@ namespace Runtime
 {
 
 class InputScript;
-class Package;
 
 struct ApplicationSettings
 {
@@ -24,6 +25,8 @@ struct ApplicationSettings
     std::string productName = "zentha";
     std::string identifier = "com.zentha.game";
     std::string version = "1.0.0";
+    /// The most bytes of one package file read into memory: a larger file is a bad package, not an abort.
+    std::uint64_t packageFileLimit = Package::DefaultFileLimit;
 };
 
 /// The running application: the one world, its clocks, the preferences, the package and the platform's facts. Exactly

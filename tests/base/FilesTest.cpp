@@ -107,6 +107,29 @@ TEST(Files, AnAtomicWriteRemovesTheTemporaryFilesThatKilledWritersLeftInItsFolde
     EXPECT_EQ(Names(folder / "sub"), std::set<std::string>{named(".inner.DEAD.0.tmp")}) << "only its own folder";
 }
 
+// The temporary file beside a target must not pass the file system's limit of 255 bytes a name where the target's
+// name does not.
+TEST(Files, ANameUpToTheFileSystemsLimitIsWrittenAndCopied)
+{
+    // Two-byte letters to 254 bytes, and three-byte signs behind one letter to 253: a cut of the name for the
+    // temporary file's must fall between two letters.
+    std::string twoByte;
+    std::string threeByte = "a";
+    while (twoByte.size() + 2 <= 255)
+        twoByte += "\xc3\xa9";
+    while (threeByte.size() + 3 <= 255)
+        threeByte += "\xe2\x82\xac";
+    for (const std::string& name : {std::string(250, 'n'), std::string(255, 'm'), twoByte, threeByte})
+    {
+        const Testing::TemporaryFolder folder;
+        Base::WriteFileAtomically(folder / ("files/" + name), "written");
+        Base::CopyFile(folder / ("files/" + name), folder / ("copies/" + name));
+        EXPECT_EQ(folder.Read("copies/" + name), "written") << name.size();
+        EXPECT_EQ(Names(folder / "files"), std::set<std::string>{name}) << name.size();
+        EXPECT_EQ(Names(folder / "copies"), std::set<std::string>{name}) << name.size();
+    }
+}
+
 TEST(Files, AnAtomicWriteThatFailsAtAnyStepLeavesTheOldFile)
 {
     const Testing::TemporaryFolder folder;

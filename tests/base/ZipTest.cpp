@@ -2,12 +2,17 @@
 
 #include "base/Errors.h"
 #include "base/Files.h"
+#include "support/LyingZip.h"
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <stop_token>
 
 namespace
 {
@@ -103,6 +108,15 @@ const std::string noSuchFileArchive(
     "\x15\x69\x07\x00\x00\x00\x28\x00\x00\x00\x0c\x00\x00\x00\x80\x01\x4e\x00\x00\x75\x69\x2f\x6f\x74\x65\x72"
     "\x2e\x74\x78\x74\x50\x4b\x05\x06\x00\x00\x00\x00\x03\x00\x03\x00\xa3\x00\x00\x00\x7f\x00\x00\x00\x00\x00",
     312);
+
+std::set<std::string> FilesBelow(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(std::filesystem::relative(entry.path(), folder).string());
+    return files;
+}
 
 } // namespace
 
@@ -231,4 +245,118 @@ TEST(Zip, OpeningAFileTellsAMissingFileFromABadOne)
     EXPECT_THROW(Base::ZipArchive::Open(folder.Write("empty.zip", "")), Base::FormatError);
     Base::WriteFileAtomically(folder / "good.zip", SampleArchive());
     EXPECT_EQ(Base::ZipArchive::Open(folder / "good.zip").EntryCount(), 3u);
+}
+
+// An entry whose headers declare fewer bytes than it inflates to, or more than it holds: it is not read into memory
+// or written to disk past what it declares, and the error names it.
+TEST(Zip, AnEntryThatLiesAboutItsSizeIsNeitherReadNorWrittenPastIt)
+{
+    const struct
+    {
+        std::string content;
+        std::uint32_t declared;
+        std::string why;
+    } cases[] = {
+        {std::string(16 * 1024 * 1024, ' '), 100, "it inflates past the 100 bytes that it declares"},
+        {std::string(100, 'x'), 5000, "it ends after 100 of the 5000 bytes that it declares"},
+    };
+    for (const auto& [content, declared, why] : cases)
+    {
+        SCOPED_TRACE(why);
+        Base::ZipWriter writer;
+        writer.Add("first.txt", "whole");
+        writer.Add("dir/lying.bin", content);
+        writer.Add("last.txt", "never reached");
+        const auto archive =
+            Base::ZipArchive::FromBytes(Testing::WithDeclaredSize(writer.Finish(), "dir/lying.bin", declared));
+        EXPECT_EQ(archive.DeclaredSize(1), declared);
+        try
+        {
+            (void)archive.Read(1);
+            ADD_FAILURE() << "read";
+        }
+        catch (const Base::FormatError& error)
+        {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot read the entry 'dir/lying.bin' of the archive in memory: " + why);
+        }
+
+        const Testing::TemporaryFolder folder;
+        try
+        {
+            archive.ExtractAll(folder / "out");
+            ADD_FAILURE() << "extracted";
+        }
+        catch (const Base::FormatError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("'dir/lying.bin'"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(FilesBelow(folder / "out"), std::set<std::string>{"first.txt"}) << "no temporary file either";
+    }
+}
+
+TEST(Zip, AReadIntoMemoryRefusesAnEntryOverItsLimitBeforeReadingIt)
+{
+    const auto archive = Base::ZipArchive::FromBytes(SampleArchive());
+    EXPECT_EQ(archive.ReadByName("b/second.txt", 5000), std::string(5000, 'b'));
+    try
+    {
+        (void)archive.ReadByName("b/second.txt", 4999);
+        ADD_FAILURE();
+    }
+    catch (const Base::FormatError& error)
+    {
+        EXPECT_EQ(std::string(error.what()), "The entry 'b/second.txt' of the archive in memory declares 5000 bytes, "
+                                             "more than the 4999 that may be read of it");
+    }
+}
+
+TEST(Zip, AStopEndsTheExtractionBeforeTheNextEntry)
+{
+    const auto archive = Base::ZipArchive::FromBytes(
+        HandMadeArchive({{"a.txt", "alpha"}, {"dir/", ""}, {"dir/b.txt", "beta"}, {"c.txt", "gamma"}}));
+    const Testing::TemporaryFolder folder;
+    std::stop_source stop;
+    std::vector<std::string> reported;
+    const bool whole = archive.ExtractAll(
+        folder / "out",
+        [&](std::size_t, std::size_t, std::string_view name) {
+            reported.emplace_back(name);
+            if (name == "dir/")
+                stop.request_stop();
+        },
+        stop.get_token());
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(reported, (std::vector<std::string>{"a.txt", "dir/"}));
+    EXPECT_EQ(FilesBelow(folder / "out"), std::set<std::string>{"a.txt"});
+
+    EXPECT_TRUE(archive.ExtractAll(folder / "again", {}, std::stop_source().get_token()));
+    EXPECT_EQ(FilesBelow(folder / "again"), (std::set<std::string>{"a.txt", "dir/b.txt", "c.txt"}));
+}
+
+// Names as long as the file system allows, and the temporary files of killed writers cleared from each folder that
+// the extraction writes into, and from no other.
+TEST(Zip, ExtractionTakesTheLongestNamesAndClearsAbandonedTemporaryFiles)
+{
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string abandoned = ".x." + std::to_string(gone) + ".0.tmp";
+
+    const std::string longName(250, 'l');
+    Base::ZipWriter writer;
+    writer.Add(longName, "long");
+    writer.Add("sub/" + std::string(255, 's'), "longest");
+    writer.Add("sub/b.txt", "b");
+    const auto archive = Base::ZipArchive::FromBytes(writer.Finish());
+    const Testing::TemporaryFolder folder;
+    for (const char* place : {"out/", "out/sub/", "out/other/"})
+        folder.Write(place + abandoned, "torn");
+
+    archive.ExtractAll(folder / "out");
+    EXPECT_EQ(FilesBelow(folder / "out"),
+              (std::set<std::string>{longName, "sub/" + std::string(255, 's'), "sub/b.txt", "other/" + abandoned}));
+    EXPECT_EQ(folder.Read("out/" + longName), "long");
 }

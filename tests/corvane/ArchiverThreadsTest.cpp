@@ -5,6 +5,7 @@
 #include "corvane/core/Environment.h"
 #include "corvane/core/Resource.h"
 #include "corvane/update/Version.h"
+#include "support/LyingZip.h"
 
 #include <filesystem>
 #include <map>
@@ -209,6 +210,7 @@ TEST_F(Extraction, AFailedStepReportsAnErrorAndTheNextStartTriesAgain)
     {
         const char* what;
         std::function<void()> spoil;
+        std::string named = {};
     };
     const std::string list = folder / "package/assets/zipassets.txt";
     const Case cases[] = {
@@ -222,8 +224,15 @@ TEST_F(Extraction, AFailedStepReportsAnErrorAndTheNextStartTriesAgain)
          [&] {
              folder.Write("package/assets/third.zip", WithEscapingEntry(Zip({{"xx/evil.txt", "evil"}})));
          }},
+        {"an entry that inflates past its size",
+         [&] {
+             const std::string lying = Zip({{"map/lying.bin", std::string(4 << 20, 'x')}, {"map/after.txt", "a"}});
+             folder.Write("package/assets/third.zip", Testing::WithDeclaredSize(lying, "map/lying.bin", 100));
+         },
+         "third.zip: Cannot read the entry 'map/lying.bin' of the archive " + folder / "package/assets/third.zip" +
+             ": it inflates past the 100 bytes that it declares"},
     };
-    for (const auto& [what, spoil] : cases)
+    for (const auto& [what, spoil, named] : cases)
     {
         SCOPED_TRACE(what);
         std::filesystem::remove_all(folder / "home");
@@ -234,6 +243,12 @@ TEST_F(Extraction, AFailedStepReportsAnErrorAndTheNextStartTriesAgain)
         EXPECT_EQ(log.Of(Runtime::LogType::Error).size(), 1u);
         EXPECT_FALSE(HasInData("assets.txt"));
         EXPECT_FALSE(std::filesystem::exists(folder / "home/files/evil.txt"));
+        EXPECT_FALSE(HasInData("map/lying.bin"));
+        if (!named.empty())
+        {
+            EXPECT_NE(log.Of(Runtime::LogType::Error).front().find(named), std::string::npos)
+                << log.Of(Runtime::LogType::Error).front();
+        }
 
         WritePackage();
         Archiver::Destroy();

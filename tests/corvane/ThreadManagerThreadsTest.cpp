@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace CorvaneEngine;
@@ -59,4 +61,21 @@ TEST_F(Threads, PoolWorkHandsItsResultToTheMainThread)
     ThreadManager::JoinWorkers();
     Frame();
     EXPECT_EQ(Lua().Functions().front(), "CE.DeviceHandler.OnDeviceLinked(done, 42)");
+}
+
+// Pool work that would go on for ever: the quit of the application stops it, so the shutdown's join comes back; the
+// next application's work is not stopped.
+TEST_F(Threads, TheQuitOfTheApplicationStopsPoolWorkThatAsksForIt)
+{
+    std::atomic<bool> stopped = false;
+    ThreadManager::RunAsync([&stopped, stop = ThreadManager::StopToken()] {
+        std::mutex lock;
+        std::condition_variable_any wake;
+        std::unique_lock guard(lock);
+        wake.wait(guard, stop, [] { return false; });
+        stopped = stop.stop_requested();
+    });
+    application->End();
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(ThreadManager::StopToken().stop_requested());
 }

@@ -112,8 +112,9 @@ TEST_F(Checking, ReportsAFailedVersionOrListRequest)
 TEST_F(Checking, RefusesABadServerListAndLeavesTheNeedListDeleted)
 {
     ServeVersion("5|2|" + server.Url("/res"));
-    for (const std::string list : {"", "a.txt|aa|1", "a.txt|aa|1|0|x", "../a.txt|aa|1|0", "/etc/a|aa|1|0",
-                                   "a\\..\\b|aa|1|0", "|aa|1|0", "a.txt|aa|big|0", "a.txt|aa|1|", "ok|aa|1|0\nbad"})
+    for (const std::string list :
+         {"", "a.txt|aa|1", "a.txt|aa|1|0|x", "../a.txt|aa|1|0", "/etc/a|aa|1|0", "a\\..\\b|aa|1|0", "|aa|1|0",
+          "a.txt|aa|big|0", "a.txt|aa|1|", "ok|aa|1|0\nbad", "ok|aa|1|0\nupdate.txt|aa|1|0", "./zipassets.txt|aa|1|1"})
     {
         WriteData("need_update.txt", "old.txt|aa|1|1\n");
         ServeList(list);

@@ -33,6 +33,18 @@ TEST(ResourceList, RefusesLinesThatAreNoEntry)
         EXPECT_THROW(FileAssetInfo::Parse(line), Base::FormatError) << line;
 }
 
+// A list that named the updater's own files could replace them, however the name is spelt.
+TEST(ResourceList, RefusesNamesOfTheUpdatersOwnFiles)
+{
+    for (const char* name :
+         {"update.txt", "zipassets.txt", "assets.txt", "assets.tmp", "update_bak.txt", "need_update.txt",
+          "opt_update.txt", "version.txt", "res_version.txt", "cache", "cache/a.txt", "./update.txt", ".//update.txt",
+          "update.txt/", "update.txt/inner", ".", "./"})
+        EXPECT_THROW(FileAssetInfo::Parse(std::string(name) + "|x|1|0"), Base::FormatError) << name;
+    for (const char* name : {"conf/update.txt", "update.txt.bak", "Update.txt", "caches/a.txt", "codebak/a.lua"})
+        EXPECT_EQ(FileAssetInfo::Parse(std::string(name) + "|x|1|0").name, name);
+}
+
 TEST(ResourceList, KeepsTheFirstPlaceAndTheLastLineOfAName)
 {
     TemporaryFolder folder;

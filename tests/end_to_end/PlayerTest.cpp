@@ -1,5 +1,6 @@
 #include "PlayerRun.h"
 #include "base/Zip.h"
+#include "support/LyingZip.h"
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,17 @@ TEST_F(Player, ABadCommandLineOrPackageGivesOneLineAndStatusTwo)
     folder.Write("broken/scenes/MAIN.json", R"({"objects":[{"name":"a","components":[{"class":"Nope"}]}]})");
     folder.Write("noscene/app.json", R"({"scene":"START"})");
     folder.Write("bad.jsonl", "{\"frame\":1,\"jump\":true}\n");
+    // Zip packages whose files lie about their size: an app.json that declares 20 bytes and inflates to a valid
+    // description of 64 MiB, and a scene that declares more than a package file may hold.
+    const auto zipPackage = [&](const std::string& name, const std::string& lying, std::uint32_t declared) {
+        Base::ZipWriter zip;
+        zip.Add("app.json", R"({"name":"Zentha"})" + (lying == "app.json" ? std::string(64 << 20, ' ') : ""));
+        zip.Add("scenes/MAIN.json", R"({"objects":[{"name":"MAIN_CONTROLLER"}]})");
+        folder.Write(name, Testing::WithDeclaredSize(zip.Finish(), lying, declared));
+        return folder / name;
+    };
+    const std::string lyingDescription = zipPackage("lying.zip", "app.json", 20);
+    const std::string hugeScene = zipPackage("huge.zip", "scenes/MAIN.json", 300u << 20);
     const struct
     {
         std::vector<std::string> arguments;
@@ -40,6 +52,12 @@ TEST_F(Player, ABadCommandLineOrPackageGivesOneLineAndStatusTwo)
         {{"--package", folder / "broken", "--home", home},
          "zentha: scenes/MAIN.json: objects[0].components[0]: unknown component class \"Nope\"\n"},
         {{"--package", folder / "noscene", "--home", home}, ""},
+        {{"--package", lyingDescription, "--frames", "1", "--home", home},
+         "zentha: Cannot read the entry 'app.json' of the archive " + lyingDescription +
+             ": it inflates past the 20 bytes that it declares\n"},
+        {{"--package", hugeScene, "--frames", "1", "--home", home},
+         "zentha: The entry 'scenes/MAIN.json' of the archive " + hugeScene +
+             " declares 314572800 bytes, more than the 268435456 that may be read of it\n"},
         {{"--package", good, "--home", home, "--input", folder / "bad.jsonl"},
          "zentha: " + folder / "bad.jsonl" + ":1: a line says focus, pause, pointer, click or object\n"},
     };

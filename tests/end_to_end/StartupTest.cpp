@@ -7,11 +7,15 @@
 #include "support/Paths.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace
@@ -72,15 +76,67 @@ struct Startup : testing::Test
         return package;
     }
 
-    Testing::PlayerRun Play(const std::string& package)
+    Testing::PlayerRun Play(const std::string& package, const std::string& frames = "200000")
     {
-        auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "200000"});
+        auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", frames});
         EXPECT_EQ(run.status, 0) << run.errors;
         return run;
     }
 };
 
 constexpr const char* extracted = "资源解包完成";
+
+// Waits, without sleeping, until the data folder `parent`/`name` holds at least `count` files that the extraction has
+// written and closed. The extraction wipes a data folder that is there and makes it anew, so each new one is watched
+// again.
+void AwaitExtractedFiles(const std::string& parent, const std::string& name, int count)
+{
+    const std::string data = parent + "/" + name;
+    const int watcher = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    const int parentWatch = inotify_add_watch(watcher, parent.c_str(), IN_CREATE);
+    ASSERT_GE(parentWatch, 0);
+    int dataWatch = -1;
+    int moved = 0;
+    const auto watchData = [&] {
+        dataWatch = inotify_add_watch(watcher, data.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        moved = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(data, error))
+            moved += entry.is_regular_file() ? 1 : 0;
+    };
+    if (std::filesystem::is_directory(data))
+        watchData();
+    alignas(inotify_event) char buffer[64 * 1024];
+    while (moved < count)
+    {
+        pollfd ready = {watcher, POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 120 * 1000), 1) << "the extraction never began";
+        const ssize_t length = read(watcher, buffer, sizeof buffer);
+        ASSERT_GT(length, 0);
+        bool renewed = false;
+        for (ssize_t at = 0; at < length;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->wd == parentWatch && event->len > 0 && name == event->name)
+                renewed = true;
+            else if (event->wd == dataWatch && (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)))
+                ++moved;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        if (renewed)
+            watchData();
+    }
+    close(watcher);
+}
+
+std::size_t FilesIn(const std::string& folder)
+{
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    return files;
+}
 
 } // namespace
 
@@ -396,4 +452,43 @@ TEST_F(Startup, ARunThatEndsEarlySaysWhyAndCountsTheErrorsThatTheLogKeptQuiet)
                                   "\"OpenGM\": true to GameSetting"),
               1)
         << quiet.output;
+// A signal during the first extraction of many files ends the run between two of them, through the orderly
+// shutdown, and leaves no half-written file; the next start extracts them all.
+TEST_F(Startup, ASignalDuringALargeFirstExtractionStopsItAndTheNextStartExtractsEveryFile)
+{
+    constexpr int fileCount = 4000;
+    for (int index = 0; index < fileCount; ++index)
+        folder.Write(fmt::format("content/files/f{:04}.txt", index), fmt::format("file {}\n", index));
+    const auto package = Pack();
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(folder / "home/files");
+        const std::string output = folder / "signalled.txt";
+        {
+            Testing::PlayerProcess player(
+                {"--package", package, "--home", home, "--step", "0.02", "--frames", "5000000"}, output, "zentha");
+            AwaitExtractedFiles(folder / "home/files", "zentha", 100);
+            ASSERT_EQ(kill(player.Pid(), signal), 0);
+            const int status = player.Wait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder.Read("signalled.txt");
+        }
+        const std::string signalled = folder.Read("signalled.txt");
+        EXPECT_NE(signalled.find("entries, as the application quits; the next start extracts again"), std::string::npos)
+            << signalled;
+        EXPECT_EQ(Count(signalled, extracted), 0);
+        EXPECT_FALSE(folder.Has("home/files/zentha/assets.txt"));
+        EXPECT_LT(FilesIn(data), static_cast<std::size_t>(fileCount)) << "the extraction went on to its end";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+            EXPECT_FALSE(entry.path().filename().string().starts_with('.')) << entry.path();
+    }
+
+    // On the home that the last signal left. In a stepped run nothing sleeps, so the frames of a long extraction
+    // are many.
+    const auto next = Play(package, "5000000");
+    EXPECT_EQ(Count(next.output, extracted), 1) << next.output;
+    EXPECT_EQ(Count(next.output, "\nstarted 3\n"), 1) << next.output;
+    for (int index = 0; index < fileCount; ++index)
+        ASSERT_EQ(folder.Read(fmt::format("home/files/zentha/f{:04}.txt", index)), fmt::format("file {}\n", index));
 }

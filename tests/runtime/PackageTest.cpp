@@ -87,6 +87,13 @@ TEST_P(Packages, FindsBuiltInResourcesByPathWithoutSuffix)
     EXPECT_FALSE(Runtime::Resources::Load("../app"));
 }
 
+TEST_P(Packages, ReadsNoFileLargerThanItsLimit)
+{
+    // envconf.txt holds 12 bytes.
+    EXPECT_EQ(Runtime::Package::Open(path, 12)->Read("resources/conf/envconf.txt"), "UpdateMode=1");
+    EXPECT_THROW(Runtime::Package::Open(path, 11)->Read("resources/conf/envconf.txt"), Base::FormatError);
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderAndZip, Packages, testing::Bool());
 
 TEST(AssetBundle, LoadsItsAssetsByFileNameAndUnloadsThem)

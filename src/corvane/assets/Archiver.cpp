@@ -237,14 +237,14 @@ Runtime::Routine Archiver::DownloadNextFile()
 void Archiver::FinishDownload(const std::string& fileName, ArchiveSource source, const std::string& targetDirectory)
 {
     ThreadManager::RunAsync([self = Self(), threads = Threads(), fileName = fileName, source = std::move(source),
-                             targetDirectory = targetDirectory]() mutable {
+                             targetDirectory = targetDirectory, stop = ThreadManager::StopToken()]() mutable {
         ExtractZip(std::move(self), std::move(threads), std::move(fileName), std::move(source),
-                   std::move(targetDirectory));
+                   std::move(targetDirectory), std::move(stop));
     });
 }
 
 void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<ThreadManager> threads, std::string fileName,
-                          ArchiveSource source, std::string targetDirectory)
+                          ArchiveSource source, std::string targetDirectory, std::stop_token stop)
 {
     try
     {
@@ -253,12 +253,24 @@ void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<Thread
         const int fileCount = static_cast<int>(archive.EntryCount());
         // Written here and read when each report runs on the main thread, so several may show the latest count.
         const auto fileCompleted = std::make_shared<std::atomic<int>>(0);
-        archive.ExtractAll(targetDirectory + "/", [&](std::size_t, std::size_t, std::string_view) {
-            fileCompleted->fetch_add(1);
-            threads->QueueOnMainThread([self, fileCompleted, fileName, fileCount] {
-                self->Raise(EXTRACT_TYPE::UNZIP, fileCompleted->load(), fileName, fileCount);
-            });
-        });
+        const bool whole = archive.ExtractAll(
+            targetDirectory + "/",
+            [&](std::size_t, std::size_t, std::string_view) {
+                fileCompleted->fetch_add(1);
+                threads->QueueOnMainThread([self, fileCompleted, fileName, fileCount] {
+                    self->Raise(EXTRACT_TYPE::UNZIP, fileCompleted->load(), fileName, fileCount);
+                });
+            },
+            stop);
+        if (!whole)
+        {
+            // The application quits, and no frame will run what this queued: the shutdown must not wait for the
+            // rest of the archive. "assets.txt" stays unwritten, so the next start extracts again.
+            Debugger::LogInfo("The extraction of " + fileName + " stopped after " +
+                              std::to_string(fileCompleted->load()) + " of its " + std::to_string(fileCount) +
+                              " entries, as the application quits; the next start extracts again");
+            return;
+        }
         threads->QueueOnMainThread([self, fileName] { self->FinishExtractZip(fileName); });
     }
     catch (const Base::Error& error)

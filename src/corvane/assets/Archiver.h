@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +29,10 @@ namespace CorvaneEngine
 /// Progress reaches the handlers on the main thread: `LOADED` when an archive is taken up, `UNZIP` for each entry
 /// done, and one `COMPLETED` at the end. An extraction that fails (an unreadable packaged file, a bad archive, a
 /// name that would leave the data folder, a failed write) logs an error and reports nothing more; "assets.txt" is
-/// then not written, so the next start wipes the folder and extracts again. A data folder that is or holds the
-/// packaged content is never wiped (see `DataFolder`).
+/// then not written, so the next start wipes the folder and extracts again. An entry that inflates past the size it
+/// declares fails the extraction, named in the error. When the application quits, the worker stops before its next
+/// entry, and the next start extracts again too. A data folder that is or holds the packaged content is never wiped
+/// (see `DataFolder`).
 ///
 /// One instance per process. Handlers may be added and removed from any thread; the rest is main thread only.
 class Archiver : public Base::Object, public IRoutine
@@ -87,7 +90,7 @@ private:
     Runtime::Routine DownloadNextFile();
     void FinishDownload(const std::string& fileName, ArchiveSource source, const std::string& targetDirectory);
     static void ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<ThreadManager> threads, std::string fileName,
-                           ArchiveSource source, std::string targetDirectory);
+                           ArchiveSource source, std::string targetDirectory, std::stop_token stop);
     void FinishExtractZip(const std::string& fileName);
     void EndDownload();
     void Fail(const std::string& why);

@@ -22,6 +22,26 @@ void RequireAction(const ThreadManager::Action& action)
         throw Base::ArgumentError("The thread manager needs an action");
 }
 
+// One for the process, as the pool is; renewed once the workers have been joined, for a later application.
+struct Stopping
+{
+    std::mutex lock;
+    std::stop_source source;
+
+    static Stopping& Shared()
+    {
+        static Stopping stopping;
+        return stopping;
+    }
+};
+
+void RequestStop()
+{
+    auto& stopping = Stopping::Shared();
+    const std::lock_guard guard(stopping.lock);
+    stopping.source.request_stop();
+}
+
 } // namespace
 
 Runtime::Routine ScriptRoutine::Work()
@@ -71,6 +91,13 @@ void ThreadManager::RunAsync(Action action)
 void ThreadManager::JoinWorkers()
 {
     WorkerPool::Shared().Join();
+}
+
+std::stop_token ThreadManager::StopToken()
+{
+    auto& stopping = Stopping::Shared();
+    const std::lock_guard guard(stopping.lock);
+    return stopping.source.get_token();
 }
 
 void ThreadManager::DoWork(const std::shared_ptr<IRoutine>& routine)
@@ -147,10 +174,19 @@ void ThreadManager::OnLoaded()
     Debugger::LogDebug("ThreadManager OnLoaded");
 }
 
+void ThreadManager::OnApplicationQuit()
+{
+    RequestStop();
+}
+
 void ThreadManager::OnDestroy()
 {
     Debugger::LogDebug("ThreadManager OnDestroy");
+    RequestStop();
     JoinWorkers();
+    auto& stopping = Stopping::Shared();
+    const std::lock_guard guard(stopping.lock);
+    stopping.source = std::stop_source();
 }
 
 } // namespace CorvaneEngine

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 namespace CorvaneEngine
@@ -69,6 +70,9 @@ public:
     static void RunAsync(Action action);
     /// Waits for every pool action and ends the workers.
     static void JoinWorkers();
+    /// Asked to stop when the application quits or a thread manager goes: long pool work (the extraction) checks it
+    /// between its steps, so that the shutdown does not wait for the whole of it. Take it when the work is queued.
+    static std::stop_token StopToken();
 
     /// Starts the object's `Work` routine on this component; the object lives until the routine ends.
     void DoWork(const std::shared_ptr<IRoutine>& routine);
@@ -76,6 +80,8 @@ public:
     void DoRun(const std::shared_ptr<IRunnable>& /*runnable*/) {}
 
     void Execute() override;
+
+    void OnApplicationQuit() override;
 
 protected:
     void OnLoaded() override;

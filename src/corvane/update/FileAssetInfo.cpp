@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Text.h"
+#include "corvane/update/ResourceList.h"
 
 #include <charconv>
 
@@ -32,6 +33,8 @@ FileAssetInfo FileAssetInfo::Parse(std::string_view line)
                                 " fields, not four: " + std::string(line));
     if (!Base::IsSafeRelativeName(fields[0]))
         throw Base::FormatError("A resource list names a file outside its folder: " + std::string(fields[0]));
+    if (ResourceList::NamesOwnFile(fields[0]))
+        throw Base::FormatError("A resource list names a file of the updater's own: " + std::string(fields[0]));
     return {std::string(fields[0]), std::string(fields[1]), Number(fields[2], line), Number(fields[3], line)};
 }
 

@@ -2,12 +2,33 @@
 
 #include "base/Files.h"
 #include "base/Text.h"
+#include "corvane/update/Version.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace CorvaneEngine
 {
+
+bool ResourceList::NamesOwnFile(std::string_view name)
+{
+    // The first segment that names anything: "./update.txt" and ".//update.txt" are update.txt.
+    std::string_view first;
+    for (std::size_t start = 0; start <= name.size() && first.empty();)
+    {
+        const auto end = std::min(name.find('/', start), name.size());
+        if (const auto segment = name.substr(start, end - start); !segment.empty() && segment != ".")
+            first = segment;
+        start = end + 1;
+    }
+    static constexpr std::string_view own[] = {
+        ASSETS_FILE,      ASSETS_TEMP_FILE,     ARCHIVES_FILE,    UPDATED_FILE,       UPDATED_BACKUP_FILE,
+        NEED_UPDATE_FILE, OPTIONAL_UPDATE_FILE, RES_VERSION_FILE, Version::FILE_NAME, "cache",
+    };
+    return first.empty() || std::find(std::begin(own), std::end(own), first) != std::end(own);
+}
 
 std::vector<std::string_view> ResourceList::Lines(std::string_view text)
 {

@@ -33,6 +33,11 @@ public:
     static constexpr const char* OPTIONAL_UPDATE_FILE = "opt_update.txt";
     static constexpr const char* RES_VERSION_FILE = "res_version.txt";
 
+    /// Whether a list name would name one of the files above, "version.txt", the download's "cache" folder, or
+    /// something inside one of them, or the data folder itself: no list may name those, or a hot update could
+    /// replace the updater's own bookkeeping. "." segments and doubled slashes are seen through.
+    static bool NamesOwnFile(std::string_view name);
+
     /// The lines of a local list, without their line ends; blank lines are skipped.
     static std::vector<std::string_view> Lines(std::string_view text);
 

@@ -18,7 +18,7 @@ namespace
 class FolderPackage final : public Package
 {
 public:
-    explicit FolderPackage(std::string path) : Package(std::move(path)) {}
+    FolderPackage(std::string path, std::uint64_t fileLimit) : Package(std::move(path), fileLimit) {}
 
     bool Exists(std::string_view relative) const override
     {
@@ -28,7 +28,12 @@ public:
 
     std::string Read(std::string_view relative) const override
     {
-        return Base::ReadFile(Base::JoinInside(Path(), relative));
+        const std::string path = Base::JoinInside(Path(), relative);
+        std::error_code error;
+        if (const auto size = fs::file_size(path, error); !error && size > FileLimit())
+            throw Base::FormatError("The package's file " + std::string(relative) + " holds " + std::to_string(size) +
+                                    " bytes, more than the " + std::to_string(FileLimit()) + " that may be read of it");
+        return Base::ReadFile(path);
     }
 
     std::vector<std::string> List(std::string_view folder) const override
@@ -51,7 +56,9 @@ public:
 class ZipPackage final : public Package
 {
 public:
-    explicit ZipPackage(std::string path) : Package(path), m_archive(Base::ZipArchive::Open(path)) {}
+    ZipPackage(std::string path, std::uint64_t fileLimit)
+        : Package(path, fileLimit), m_archive(Base::ZipArchive::Open(path))
+    {}
 
     bool Exists(std::string_view relative) const override { return m_archive.Find(relative).has_value(); }
 
@@ -60,7 +67,7 @@ public:
         const auto index = m_archive.Find(relative);
         if (!index)
             throw Base::FileError("The package has no file " + std::string(relative));
-        return m_archive.Read(*index);
+        return m_archive.Read(*index, FileLimit());
     }
 
     std::vector<std::string> List(std::string_view folder) const override
@@ -84,7 +91,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Package> Package::Open(const std::string& path)
+std::unique_ptr<Package> Package::Open(const std::string& path, std::uint64_t fileLimit)
 {
     std::error_code error;
     const std::string absolute = fs::absolute(path, error).lexically_normal().string();
@@ -92,9 +99,9 @@ std::unique_ptr<Package> Package::Open(const std::string& path)
     while (clean.size() > 1 && clean.back() == '/')
         clean.pop_back();
     if (fs::is_directory(clean, error))
-        return std::make_unique<FolderPackage>(clean);
+        return std::make_unique<FolderPackage>(clean, fileLimit);
     if (fs::is_regular_file(clean, error))
-        return std::make_unique<ZipPackage>(clean);
+        return std::make_unique<ZipPackage>(clean, fileLimit);
     throw Base::FileError("No package at " + path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +19,18 @@ namespace Runtime
 class Package
 {
 public:
+    /// What `Read` takes into memory of one file at most, unless the package is opened with another limit.
+    static constexpr std::uint64_t DefaultFileLimit = 256ull * 1024 * 1024;
+
     /// Raises `FileError` when nothing is at `path`, `FormatError` for a file that is no zip archive.
-    static std::unique_ptr<Package> Open(const std::string& path);
+    static std::unique_ptr<Package> Open(const std::string& path, std::uint64_t fileLimit = DefaultFileLimit);
     virtual ~Package() = default;
 
     const std::string& Path() const { return m_path; }
 
     virtual bool Exists(std::string_view relative) const = 0;
-    /// Raises `FileError` when there is no such file.
+    /// Raises `FileError` when there is no such file, and `FormatError` for one larger than the package's limit or,
+    /// in a zip package, one that inflates past the size it declares.
     virtual std::string Read(std::string_view relative) const = 0;
     /// The relative paths of the files below `folder` ("" for all), sorted.
     virtual std::vector<std::string> List(std::string_view folder) const = 0;
@@ -37,11 +42,14 @@ public:
     /// Whether a path in one of the platform's forms names a file of the package.
     bool HasFile(std::string_view path) const;
 
+    std::uint64_t FileLimit() const { return m_fileLimit; }
+
 protected:
-    explicit Package(std::string path) : m_path(std::move(path)) {}
+    Package(std::string path, std::uint64_t fileLimit) : m_path(std::move(path)), m_fileLimit(fileLimit) {}
 
 private:
     std::string m_path;
+    std::uint64_t m_fileLimit;
 };
 
 } // namespace Runtime
