@@ -15,8 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace
 {
@@ -128,6 +132,21 @@ void AwaitExtractedFiles(const std::string& parent, const std::string& name, int
             watchData();
     }
     close(watcher);
+}
+
+// Waits until the file `output` holds `text`, for at most two minutes; answers whether it came.
+bool AwaitOutput(const std::string& output, const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream file(output, std::ios::binary);
+        const std::string held{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (held.find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 std::size_t FilesIn(const std::string& folder)
@@ -336,10 +355,18 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
     }
     damaged.Save(archive);
 
-    // Without the box nothing quits, so the frame limit ends the run: one that leaves a loaded machine's worker time
-    // for both extractions.
-    const auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "100000"});
-    EXPECT_EQ(run.status, 0) << run.errors;
+    // Without the box's package nothing quits: once the box is up, the run is ended from outside.
+    const std::string output = folder / "damaged.txt";
+    {
+        Testing::PlayerProcess player({"--package", package, "--home", home, "--step", "0.02", "--frames", "50000000"},
+                                      output, "zentha");
+        EXPECT_TRUE(AwaitOutput(output, "检测到文件损坏")) << folder.Read("damaged.txt");
+        ASSERT_EQ(kill(player.Pid(), SIGTERM), 0);
+        const int status = player.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    Testing::PlayerRun run;
+    run.output = folder.Read("damaged.txt");
     EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
     EXPECT_EQ(Count(run.output, "started"), 0) << run.output;
     EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read and cannot be "
@@ -452,6 +479,8 @@ TEST_F(Startup, ARunThatEndsEarlySaysWhyAndCountsTheErrorsThatTheLogKeptQuiet)
                                   "\"OpenGM\": true to GameSetting"),
               1)
         << quiet.output;
+}
+
 // A signal during the first extraction of many files ends the run between two of them, through the orderly
 // shutdown, and leaves no half-written file; the next start extracts them all.
 TEST_F(Startup, ASignalDuringALargeFirstExtractionStopsItAndTheNextStartExtractsEveryFile)

@@ -231,7 +231,8 @@ TEST_F(CloudConflict, WithoutCloudDataTheConflictIsAbortedUnseen)
     EXPECT_FALSE(resolver->shownLocalCoins) << "not asked";
     EXPECT_EQ(Identity::cloudUserID(), own);
     EXPECT_TRUE(Unlocked());
-    EXPECT_TRUE(log.Has(LogType::Error, "[CloudAuthenticationSystem] Could not link GameCenter"));
+    // The link routine ends with the failure, which its runner logs as an exception.
+    EXPECT_TRUE(log.Has(LogType::Exception, "[CloudAuthenticationSystem] Could not link GameCenter"));
 }
 
 TEST_F(CloudConflict, ALoginThatStaysOnTheAccountResolvesLocallyAtOnce)
