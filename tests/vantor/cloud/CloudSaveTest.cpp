@@ -437,6 +437,17 @@ TEST_F(CloudSave, AReinstallThatReadsACopyWithAnUnreadableSplitOnlyAtItsSaveLeav
         EXPECT_EQ(PlayerData(account, "save_data"), main) << kind << ": the main entry is as it was";
         EXPECT_EQ(PlayerData(account, "economy"), "this is no package") << kind;
     }
+
+    // The device that played, with its own save: such a copy never beats a loaded save, which goes up once read.
+    backEnd.FailNext("GetUserData", Failures::Failure{1123});
+    StartGame("first", "phone", Split);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(bag->Loaded("level"), 1);
+    bag->values = {{"level", std::int64_t(3)}};
+    ASSERT_TRUE(save->Save(HashedString("test")));
+    ASSERT_TRUE(RunUntilAnswered());
+    EXPECT_EQ(Unpackage(*PlayerData(account, "save_data"))->LoadObject<std::int64_t>("level", 0), 3);
+    EndRun();
 }
 
 /// Files of this process cannot grow past a byte while it stands, as on a full disk.
