@@ -6,6 +6,7 @@
 #include "vantor/cloud/PlayFabAuthenticator.h"
 #include "vantor/cloud/PlayerCloudDataSystem.h"
 #include "vantor/mail/MailSystem.h"
+#include "vantor/save/SaveSystem.h"
 #include "vantor/support/PlayerSupportSystem.h"
 #include "vantor/systems/SystemLoader.h"
 
@@ -84,6 +85,9 @@ void SampleMailbox::ClaimServerLetters()
             remote->Claim([guid = remote->guid](bool claimed) {
                 Runtime::Log::Plain("cloud: " + std::string(claimed ? "claimed" : "could not claim") +
                                     " the server letter " + guid + "; gems " + Gems());
+                // The back end has let the letter go: until a save holds what it gave, a crash would lose it.
+                if (const auto save = Vantor::SaveSystem::instance(); claimed && save && Vantor::SaveSystem::exists())
+                    save->Save(Vantor::HashedString("server letter claimed"));
             });
         }
 }

@@ -1,12 +1,16 @@
 #include "native/SaveReport.h"
 
+#include "base/Errors.h"
 #include "base/TextFormat.h"
 #include "corvane/core/Environment.h"
+#include "native/EconomySample.h"
 #include "runtime/Application.h"
 #include "runtime/io/Log.h"
 #include "vantor/cloud/CloudAuthenticationSystem.h"
 #include "vantor/save/SaveSystem.h"
 #include "vantor/systems/SystemLoader.h"
+
+#include <boost/json.hpp>
 
 namespace Sample
 {
@@ -18,6 +22,22 @@ std::string PlayTime(const Vantor::PersistentData& data)
 {
     const auto played = data.LoadTimeSpan("inGameTime");
     return played.ticks == 0 ? std::string("0") : Base::ToText(played);
+}
+
+/// The gems in the save's wallet, which the cloud's gifts and letters add to: "?" for a wallet that cannot be read.
+std::string Gems(const Vantor::PersistentData& data)
+{
+    const auto stored = data.LoadObject<boost::json::value>(SampleWallet::SAVE_KEY, nullptr);
+    if (stored.is_null())
+        return "0";
+    try
+    {
+        return std::to_string(static_cast<long long>(Vantor::Wallet::FromJson(stored).Get("gem")));
+    }
+    catch (const Base::FormatError&)
+    {
+        return "?";
+    }
 }
 
 } // namespace
@@ -76,7 +96,8 @@ void SaveReport::Report(Vantor::SmartDictionary& parameters)
     if (!data)
         return;
     m_loaded = "1";
-    Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " + PlayTime(*data));
+    Runtime::Log::Plain("save number " + std::to_string(data->saveNumber()) + ", play time " + PlayTime(*data) +
+                        ", gems " + Gems(*data));
 }
 
 void SaveReport::ReportSaved(Vantor::SmartDictionary& parameters, bool stored)
@@ -99,7 +120,7 @@ void SaveReport::ReportSaved(Vantor::SmartDictionary& parameters, bool stored)
     }
     Runtime::Log::Plain("sample: save: on quitting, the game saved save number " + std::to_string(data->saveNumber()) +
                         ", launch " + std::to_string(data->LoadObject<std::int64_t>(LAUNCHES_KEY, 0)) + ", play time " +
-                        PlayTime(*data) + "; the next start loads it");
+                        PlayTime(*data) + ", gems " + Gems(*data) + "; the next start loads it");
 }
 
 } // namespace Sample

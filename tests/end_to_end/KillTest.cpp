@@ -1,13 +1,19 @@
-// The sample's player killed with SIGKILL at random moments, against the loopback version, resource and game servers:
-// during the first run's extraction, the hot update, the restart and the saves. After each kill the next start must
-// reach the updated scripts with every file of the data folder whole and with the last completed save, whose number
-// never goes back.
+// The sample's player killed with SIGKILL at random moments, against the loopback version, resource, game and cloud
+// servers: during the first run's extraction, the hot update, the restart, the cloud login and the saves. After each
+// kill the next start must reach the updated scripts with every file of the data folder whole and with the last
+// completed save, whose number never goes back.
+//
+// Before each start that is killed the back end holds a new support gift and a new server letter, so kills land
+// between a gift's grant, its save and the upload of the shortened profile, and around a letter's claim. Each gift
+// reaches the wallet once; a letter reaches it at most once, and is never lost unless the kill came after the back
+// end took its claim and before the save that holds it.
 //
 // The moments come from a seed, printed, so that a failing run can be repeated: ZENTHA_KILL_SEED sets it, and
 // ZENTHA_KILLS the number of kills (30 by default; `./dev kill` runs 200).
 
 #include "base/Digest.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "base/Text.h"
 #include "devkit/HttpLoopbackServer.h"
 #include "devkit/PlayFabBackEnd.h"
@@ -31,6 +37,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -39,6 +46,11 @@ namespace
 {
 
 constexpr const char* updatedLine = "sample: the updated script runs, brought by the hot update";
+constexpr const char* PHONE = "kill-phone";
+// The gems of each support gift, and of each server letter: as long as fewer than a thousand letters come, the wallet
+// tells how many of each it holds.
+constexpr long long GIFT = 1000;
+constexpr long long LETTER = 1;
 
 std::string Quote(const std::string& text)
 {
@@ -74,6 +86,23 @@ long long SaveNumber(const std::string& output)
     return std::regex_search(output, match, line) ? std::stoll(match[1]) : -1;
 }
 
+/// The gems of the save that a start loaded, or (`onQuitting`) made on quitting; -1 without the line.
+long long Gems(const std::string& output, bool onQuitting)
+{
+    static const std::regex loaded("\nsave number \\d+, play time [^,\n]*, gems (\\d+)");
+    static const std::regex quitting("on quitting, the game saved save number \\d+, [^\n]*, gems (\\d+);");
+    std::smatch match;
+    const std::string text = "\n" + output;
+    return std::regex_search(text, match, onQuitting ? quitting : loaded) ? std::stoll(match[1]) : -1;
+}
+
+/// The GUID of the n-th server letter.
+std::string LetterGuid(std::uint64_t n)
+{
+    const std::string digits = std::to_string(n);
+    return "00000000-0000-4000-8000-" + std::string(12 - digits.size(), '0') + digits;
+}
+
 struct Kill : testing::Test
 {
     Testing::TemporaryFolder folder;
@@ -102,6 +131,11 @@ struct Kill : testing::Test
         // The save waits for the time server and the cloud login, so both are on loopback too.
         Base::WriteFileAtomically(folder / "content/resources/conf/playfab.txt",
                                   "TitleId=" + backEnd.TitleId() + "\nBaseUrl=" + server.Url("") + "\n");
+        // One phone, so that every start logs in to the same account.
+        Base::WriteFileAtomically(folder / "content/app.json",
+                                  R"({"name": "Zentha Sample", "identifier": "com.zentha.sample", "version": "1.0.0",)"
+                                  R"( "scene": "MAIN", "device": {"uniqueIdentifier": ")" +
+                                      std::string(PHONE) + "\"}}");
         const std::string scene = folder / "content/scenes/MAIN.json";
         Base::WriteFileAtomically(scene, std::regex_replace(Base::ReadFile(scene), std::regex("\"ntpPort\": 123"),
                                                             "\"ntpPort\": " + std::to_string(sntp.Port())));
@@ -124,6 +158,38 @@ struct Kill : testing::Test
         return Testing::PlayerProcess({"--package", package, "--home", home, "--step", "0.0166667", "--frames",
                                        "5000000", "--input", Testing::SourcePath("sample/input.jsonl")},
                                       output);
+    }
+
+    /// The GUIDs of the letters that the back end holds for the account.
+    std::set<std::string> ServerLetters(const std::string& account) const
+    {
+        std::set<std::string> guids;
+        const auto found = backEnd.FindAccount(account);
+        if (!found || !found->readOnlyData.contains("mail"))
+            return guids;
+        const auto mail = Base::ParseJson(found->readOnlyData.at("mail"));
+        for (const auto& letter : mail.as_array())
+            guids.insert(std::string(letter.at("guid").as_string()));
+        return guids;
+    }
+
+    /// The n-th support gift in place of the account's profile, and the n-th letter beside the letters it holds.
+    void SendGiftAndLetter(const std::string& account, std::uint64_t n)
+    {
+        // Each gift is its own action, told apart by its reason, so that none passes for one consumed before.
+        backEnd.SetPlayerData(account, "support_profile",
+                              R"(<PlayerSupportProfile format="1.0.0"><Properties/><Actions>)"
+                              R"(<GiveAwardables reason="support gift )" +
+                                  std::to_string(n) + R"("><Awardable kind="gem" quantity=")" + std::to_string(GIFT) +
+                                  R"("/></GiveAwardables></Actions></PlayerSupportProfile>)");
+        const auto letter = [](const std::string& guid) {
+            return R"({"guid":")" + guid + R"(","awardables":[{"kind":"gem","quantity":)" + std::to_string(LETTER) +
+                   "}]}";
+        };
+        std::string letters;
+        for (const auto& guid : ServerLetters(account))
+            letters += letter(guid) + ",";
+        backEnd.SetReadOnlyData(account, "mail", "[" + letters + letter(LetterGuid(n)) + "]");
     }
 
     /// A start left to its end; answers its output.
@@ -163,13 +229,26 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
     // A start's length varies with the machine's load, and a kill drawn after its end does not land: the shorter of
     // two warm starts is the range.
     began = Clock::now();
-    lastSave = SaveNumber(Play());
+    const std::string third = Play();
+    lastSave = SaveNumber(third);
     warm = std::min(warm, Clock::now() - began);
+    const auto account = backEnd.AccountOfCustomId(PHONE);
+    ASSERT_TRUE(account) << third;
+    // The gems before any gift or letter came; each later start must have every gift and no letter twice.
+    const long long before = Gems(third, true);
+    ASSERT_GE(before, 0) << third;
+    long long lastGems = before;
 
     std::map<std::string, int> landed;
     std::uint64_t done = 0;
+    std::uint64_t sent = 0;
+    // The letters whose claim the back end took during a start that was then killed: only these may be lost.
+    std::set<std::string> claimedByKilled;
+    int giftSavedNotUploaded = 0;
     for (std::uint64_t attempt = 0; done < kills && attempt < 10 * kills; ++attempt)
     {
+        SendGiftAndLetter(*account, ++sent);
+        const auto lettersBefore = ServerLetters(*account);
         // Half the kills come on a data folder wiped as a new install has it, so they land in the extraction and
         // the update; the save beside it stays.
         const bool wiped = random() % 2 == 0;
@@ -185,9 +264,20 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
             ::kill(player.Pid(), SIGKILL);
             status = player.Wait();
         }
+        for (const auto& guid : lettersBefore)
+            if (!ServerLetters(*account).contains(guid))
+                claimedByKilled.insert(guid);
         if (!WIFSIGNALED(status))
-            continue; // it ended before the moment came
+        {
+            // It ended before the moment came, as a whole start: its claims are no kill's.
+            for (const auto& guid : lettersBefore)
+                claimedByKilled.erase(guid);
+            continue;
+        }
         ++done;
+        const bool giftUploaded =
+            backEnd.FindAccount(*account)->data.at("support_profile").find("support gift " + std::to_string(sent)) ==
+            std::string::npos;
         const std::string when = "kill " + std::to_string(done) + " after " + std::to_string(delay.count()) +
                                  " us on a " + (wiped ? "wiped" : "kept") + " data folder, seed " +
                                  std::to_string(seed) + "\nthe killed start:\n" + Base::ReadFile(killedOutput);
@@ -221,6 +311,24 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
         const long long number = SaveNumber(next);
         ASSERT_GT(number, lastSave) << when << "\nthe next start:\n" << next;
         lastSave = number;
+
+        // Every gift once, whatever the kill interrupted: a save that holds it also remembers it as consumed.
+        const long long loadedGems = Gems(next, false);
+        giftSavedNotUploaded +=
+            loadedGems >= 0 && (loadedGems - before) / GIFT == static_cast<long long>(sent) && !giftUploaded;
+        const long long gems = Gems(next, true);
+        ASSERT_GE(gems, lastGems) << when << "\nthe next start:\n" << next;
+        lastGems = gems;
+        ASSERT_EQ((gems - before) / GIFT, static_cast<long long>(sent)) << "each support gift once\n"
+                                                                        << when << "\nthe next start:\n"
+                                                                        << next;
+        // Every letter once at most, and none lost but one whose claim a killed start took before it saved.
+        const auto letters = static_cast<std::size_t>((gems - before) % GIFT / LETTER);
+        const auto waiting = ServerLetters(*account).size();
+        ASSERT_LE(letters + waiting, sent) << "a letter granted twice\n" << when << "\nthe next start:\n" << next;
+        ASSERT_LE(sent - letters - waiting, claimedByKilled.size()) << "a letter lost\n"
+                                                                    << when << "\nthe next start:\n"
+                                                                    << next;
         // A kill after an update recorded its level but before it tidied its lists leaves the need list as it was
         // and no backup of the updated list. Neither is read again (a new check replaces the need list, and the
         // backup serves only when the list itself is gone), so those two may differ; every other file may not.
@@ -236,6 +344,11 @@ TEST_F(Kill, EachStartAfterAKillReachesTheScriptsWithWholeFilesAndTheLastSave)
     EXPECT_EQ(done, kills) << "most starts ended before their moment came";
     for (const auto& [where, count] : landed)
         std::cout << "kill: " << count << " killed " << where << std::endl;
+    const auto letters = static_cast<std::size_t>((lastGems - before) % GIFT / LETTER);
+    std::cout << "kill: " << sent << " gifts and letters sent; " << giftSavedNotUploaded
+              << " kills came after a gift was saved and before its profile was uploaded; " << claimedByKilled.size()
+              << " letters claimed by a start that was killed, " << sent - letters - ServerLetters(*account).size()
+              << " of them lost" << std::endl;
 }
 
 TEST_F(Kill, AnUpdateKilledAfterItsLastFileButBeforeItRecordedItsLevelsIsRecordedByTheNextStart)

@@ -4,6 +4,7 @@
 #include "runtime/io/Log.h"
 #include "services/playfab/PlayFabSettings.h"
 #include "vantor/save/DefaultDataResolver.h"
+#include "vantor/save/SaveSystem.h"
 
 namespace Vantor
 {
@@ -71,11 +72,14 @@ void CloudDataStore::OnHeldSaveDownloaded(bool successful)
         SettleHeld(false);
         return;
     }
-    // A copy that lacks a split never wins over a whole save.
-    if (storedData && !m_partial)
+    if (storedData)
     {
+        // A copy that lacks a split is never loaded over a save the game loaded, and is where the game loaded none:
+        // this run's save then stands on an empty start, and must not replace the entries that could be read.
         const auto choose = resolver ? resolver : std::make_shared<DefaultDataResolver>();
-        if (choose->PickDataToLoad(m_heldSave, storedData) == storedData)
+        const bool cloudWins =
+            m_partial ? !RunLoadedASave() : choose->PickDataToLoad(m_heldSave, storedData) == storedData;
+        if (cloudWins)
         {
             m_cloudCopyWins = true;
             Runtime::Log::Error("[" + StoreName() +
@@ -92,6 +96,13 @@ void CloudDataStore::OnHeldSaveDownloaded(bool successful)
             if (each)
                 each(stored);
     });
+}
+
+bool CloudDataStore::RunLoadedASave()
+{
+    // Without the save system (a save sent at teardown) nothing tells: the cloud copy is kept.
+    const auto save = SaveSystem::instance();
+    return save && SaveSystem::exists() && save->hasLoadedStoredSave();
 }
 
 void CloudDataStore::SettleHeld(bool stored)

@@ -25,8 +25,9 @@ using CloudDataResultCallback = std::function<void(bool isSuccessful, std::optio
 ///
 /// No upload replaces a cloud copy that this run has not read: until a download has succeeded for the account the
 /// client is on, each save first downloads again, and is sent only when that download succeeds and the copy it
-/// brings would not be loaded over the save (`resolver` decides, as the save system would). When the cloud copy
-/// would win, every later save of the run stays off the back end, and the next start resolves the two copies.
+/// brings would not be loaded over the save (`resolver` decides, as the save system would; a copy that lacks a split
+/// wins only when the game loaded no save). When the cloud copy would win, every later save of the run stays off the
+/// back end, and the next start resolves the two copies.
 ///
 /// A reply holds the store strongly: a store is a plain object, and an upload sent while the game ends (the save at
 /// teardown) still completes after its system is gone. Main thread only.
@@ -89,6 +90,8 @@ protected:
 
 private:
     void OnHeldSaveDownloaded(bool successful);
+    /// Whether the game of this run was loaded from a save that holds the player's data.
+    static bool RunLoadedASave();
     void SettleHeld(bool stored);
 
     bool m_partial = false;

@@ -340,6 +340,7 @@ void SaveSystem::Load()
         if (resolution == PersistentLoadResolution::successful)
             lastLoadedData = alternate;
     }
+    m_loadedStoredSave = resolution == PersistentLoadResolution::successful;
     if (resolution != PersistentLoadResolution::successful)
     {
         Runtime::Log::Info("[SaveSystem] Loading an empty save");

@@ -91,6 +91,8 @@ public:
     const std::vector<std::shared_ptr<IPersistentDataSource>>& DataSources() const { return dataSources; }
     /// Whether the start-up load is still to run.
     bool isLoadOwed() const { return m_loadOwed; }
+    /// Whether the last load gave the game a stored copy, not a new save.
+    bool hasLoadedStoredSave() const { return m_loadedStoredSave; }
 
     /// Appends the source; a source listed already is listed again.
     void RegisterDataSource(std::shared_ptr<IPersistentDataSource> dataSource);
@@ -135,6 +137,7 @@ private:
     std::int32_t m_saveFormat = 0;
     bool m_loadOwed = false;
     bool m_loading = false;
+    bool m_loadedStoredSave = false;
     // The copies that the last choice saw, so that the alternate is the other store's.
     std::shared_ptr<PersistentData> m_chosenLocal;
     std::shared_ptr<PersistentData> m_chosenCloud;

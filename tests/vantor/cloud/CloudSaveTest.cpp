@@ -400,6 +400,56 @@ TEST_F(CloudSave, NoUploadReplacesACloudCopyThatTheRunHasNotRead)
     }
 }
 
+TEST_F(CloudSave, AReinstallThatReadsACopyWithAnUnreadableSplitOnlyAtItsSaveLeavesTheMainEntryAlone)
+{
+    // The account's progress, level 99, is in "save_data"; its split "economy" is broken.
+    StartGame("first", "phone", Split);
+    ASSERT_TRUE(RunUntilSettled());
+    const auto account = Account();
+    bag->values = {{"level", std::int64_t(1)}, {"coins", std::int64_t(5)}};
+    EndRun();
+    backEnd.SetPlayerData(account, "save_data", Package({{"level", std::int64_t(99)}}));
+    backEnd.SetPlayerData(account, "economy", "this is no package");
+    const auto main = PlayerData(account, "save_data");
+
+    for (const auto& [kind, failure] : Failures::Kinds())
+    {
+        // A reinstall whose start-up download fails: the game starts empty, and its first save reads the copy,
+        // which would have been loaded, since the run has no save of its own.
+        log.Clear();
+        backEnd.FailNext("GetUserData", failure);
+        StartGame(std::string("reinstalled-") + kind, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled()) << kind;
+        EXPECT_EQ(bag->Loaded("level"), -1) << kind;
+        bag->values = {{"level", std::int64_t(2)}, {"coins", std::int64_t(1)}};
+        for (int each = 0; each < 2; ++each)
+        {
+            EXPECT_TRUE(save->Save(HashedString("test"))) << kind;
+            ASSERT_TRUE(RunUntilAnswered()) << kind;
+        }
+        EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"economy\" cannot be read"))
+            << kind;
+        std::size_t told = 0;
+        for (const auto& line : log.Lines(LogType::Error))
+            told += line.find("The cloud copy would be loaded over this run's save") != std::string::npos;
+        EXPECT_EQ(told, 1u) << kind;
+        EndRun();
+        EXPECT_EQ(PlayerData(account, "save_data"), main) << kind << ": the main entry is as it was";
+        EXPECT_EQ(PlayerData(account, "economy"), "this is no package") << kind;
+    }
+
+    // The device that played, with its own save: such a copy never beats a loaded save, which goes up once read.
+    backEnd.FailNext("GetUserData", Failures::Failure{1123});
+    StartGame("first", "phone", Split);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(bag->Loaded("level"), 1);
+    bag->values = {{"level", std::int64_t(3)}};
+    ASSERT_TRUE(save->Save(HashedString("test")));
+    ASSERT_TRUE(RunUntilAnswered());
+    EXPECT_EQ(Unpackage(*PlayerData(account, "save_data"))->LoadObject<std::int64_t>("level", 0), 3);
+    EndRun();
+}
+
 /// Files of this process cannot grow past a byte while it stands, as on a full disk.
 class FullDisk
 {
