@@ -19,6 +19,11 @@ std::optional<std::string> CloudDataStore::CurrentAccount()
     return Services::PlayFabSettings::staticPlayer.PlayFabId();
 }
 
+std::optional<std::string> CloudDataStore::storedDataAccount() const
+{
+    return hasReadCloudCopy() ? m_readAccount : std::nullopt;
+}
+
 bool CloudDataStore::hasReadCloudCopy() const
 {
     return m_hasRead && m_readAccount == CurrentAccount();
@@ -85,6 +90,11 @@ void CloudDataStore::OnHeldSaveDownloaded(bool successful)
             Runtime::Log::Error("[" + StoreName() +
                                 "] The cloud copy would be loaded over this run's save, so this run's saves stay off "
                                 "the back end; the next start chooses between the two");
+            // The local save of a run that stood on an empty start holds nothing the cloud copy lacks, yet at the
+            // next start it would be a local save, which a copy that lacks a split never beats.
+            const auto save = SaveSystem::instance();
+            if (m_readAccount && save && SaveSystem::exists() && !save->hasLoadedStoredSave())
+                save->KeepCloudCopyOverLocalSave(*m_readAccount);
             SettleHeld(false);
             return;
         }

@@ -27,7 +27,8 @@ using CloudDataResultCallback = std::function<void(bool isSuccessful, std::optio
 /// client is on, each save first downloads again, and is sent only when that download succeeds and the copy it
 /// brings would not be loaded over the save (`resolver` decides, as the save system would; a copy that lacks a split
 /// wins only when the game loaded no save). When the cloud copy would win, every later save of the run stays off the
-/// back end, and the next start resolves the two copies.
+/// back end, and the next start resolves the two copies; where the game loaded no save, the save system is told, so
+/// that the next start loads the cloud copy over the local save that this run leaves.
 ///
 /// A reply holds the store strongly: a store is a plain object, and an upload sent while the game ends (the save at
 /// teardown) still completes after its system is gone. Main thread only.
@@ -41,6 +42,8 @@ public:
     std::shared_ptr<PersistentData> GetStoredData() override { return storedData; }
     /// The last download could read the main entry but not every split: its copy lacks their keys.
     bool isStoredDataPartial() const override { return m_partial; }
+    /// The account of the copy that a download of this run has read, while the client is on it.
+    std::optional<std::string> storedDataAccount() const override;
     /// Whether a download in this run has read the cloud copy of the account that the client is on now.
     bool hasReadCloudCopy() const;
 

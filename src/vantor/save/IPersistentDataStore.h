@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Vantor
 {
@@ -45,6 +47,8 @@ public:
     /// Whether the stored copy lacks part of the save (a piece of it could not be read): such a copy stands in only
     /// where there is no other.
     virtual bool isStoredDataPartial() const { return false; }
+    /// The account whose copy the store holds, for a store that keeps one copy an account; none otherwise.
+    virtual std::optional<std::string> storedDataAccount() const { return std::nullopt; }
     virtual void ClearStoredData() = 0;
 };
 

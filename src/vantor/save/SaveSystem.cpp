@@ -1,5 +1,7 @@
 #include "vantor/save/SaveSystem.h"
 
+#include "base/Files.h"
+#include "base/Json.h"
 #include "base/ScopeExit.h"
 #include "base/TextFormat.h"
 #include "runtime/Application.h"
@@ -18,6 +20,9 @@
 #include "vantor/time/DateTimeTools.h"
 
 #include <boost/describe/enum_to_string.hpp>
+#include <boost/json.hpp>
+
+#include <filesystem>
 
 namespace Vantor
 {
@@ -58,6 +63,30 @@ SaveBehaviour ReadBehaviour(const Base::Value& value)
         Runtime::Log::Error(error.what());
         return SaveBehaviour::default_;
     }
+}
+
+/// Removes the note that the local save stands in for the cloud copy; true when there was one.
+bool DeleteStandInNote(const std::string& path)
+{
+    try
+    {
+        return Base::DeleteFile(path);
+    }
+    catch (const std::exception& error)
+    {
+        Runtime::Log::Error("[SaveSystem] The note beside the local save could not be removed: " +
+                            std::string(error.what()));
+        return false;
+    }
+}
+
+std::optional<std::string> TextMember(const boost::json::value& note, std::string_view name)
+{
+    const auto* object = note.if_object();
+    const auto* member = object ? object->if_contains(name) : nullptr;
+    if (!member || !member->is_string())
+        return std::nullopt;
+    return std::string(member->get_string());
 }
 
 } // namespace
@@ -211,8 +240,16 @@ bool SaveSystem::Save(const HashedString& reason)
         pending->taken = pending->taken || stored;
         pending->Decide();
     };
+    // Once a save has reached the back end, the cloud copy is this run's, and the local save stands in for nothing.
+    std::function<void(bool)> settleCloud = settle;
+    if (const auto note = standInNotePath(); note && m_standInNoted)
+        settleCloud = [settle, note = *note](bool stored) {
+            if (stored && DeleteStandInNote(note))
+                Runtime::Log::Info("[SaveSystem] The save reached the back end, so the local save is used as usual");
+            settle(stored);
+        };
     const StoreOutcome outcomes[] = {StoreDataIfCan(localDataStore, reason, data, settle),
-                                     StoreDataIfCan(cloudDataStore, reason, data, settle)};
+                                     StoreDataIfCan(cloudDataStore, reason, data, std::move(settleCloud))};
     bool tried = false;
     bool stored = false;
     for (const auto outcome : outcomes)
@@ -300,6 +337,73 @@ void SaveSystem::ClearLocalData()
 {
     if (localDataStore)
         localDataStore->ClearStoredData();
+    ForgetStandInNote();
+}
+
+std::optional<std::string> SaveSystem::standInNotePath() const
+{
+    if (const auto disk = std::dynamic_pointer_cast<DiskDataStore>(localDataStore))
+        return disk->path() + ".standin";
+    return std::nullopt;
+}
+
+void SaveSystem::KeepCloudCopyOverLocalSave(const std::string& account)
+{
+    // A run that loaded a save of the player's has the resolver choose at the next start, as usual.
+    const auto path = standInNotePath();
+    const auto lineage = lastLoadedData ? lastLoadedData->saveGUID() : std::nullopt;
+    if (m_loadedStoredSave || !path || !lineage)
+        return;
+    const boost::json::object note{{"account", account}, {"saveGUID", *lineage}};
+    try
+    {
+        Base::WriteFileAtomically(*path, Base::WriteJson(note));
+        m_standInNoted = true;
+        Runtime::Log::Info("[SaveSystem] The local save stands on an empty start: the next start loads the cloud copy "
+                           "over it");
+    }
+    catch (const std::exception& error)
+    {
+        Runtime::Log::Error("[SaveSystem] The note that the local save stands on an empty start could not be "
+                            "written: " +
+                            std::string(error.what()));
+    }
+}
+
+void SaveSystem::ForgetStandInNote()
+{
+    if (const auto path = standInNotePath())
+        DeleteStandInNote(*path);
+    m_standInNoted = false;
+}
+
+std::optional<std::string> SaveSystem::StandInAccount(const std::shared_ptr<PersistentData>& local)
+{
+    m_standInNoted = false;
+    const auto path = standInNotePath();
+    std::error_code missing;
+    if (!path || !std::filesystem::exists(*path, missing))
+        return std::nullopt;
+    std::optional<std::string> account;
+    std::optional<std::string> lineage;
+    try
+    {
+        const auto note = Base::ParseJson(Base::ReadFile(*path));
+        account = TextMember(note, "account");
+        lineage = TextMember(note, "saveGUID");
+    }
+    catch (const std::exception& error)
+    {
+        Runtime::Log::Error("[SaveSystem] The note beside the local save cannot be read: " + std::string(error.what()));
+    }
+    // A note that names another save is left over from one that later saves have replaced.
+    if (!account || !lineage || !local || local->saveGUID() != lineage)
+    {
+        ForgetStandInNote();
+        return std::nullopt;
+    }
+    m_standInNoted = true;
+    return account;
 }
 
 void SaveSystem::Load()
@@ -325,6 +429,7 @@ void SaveSystem::Load()
     });
 
     auto resolution = Load(data);
+    bool fromLocal = data && data == m_chosenLocal;
     if (resolution == PersistentLoadResolution::successful)
     {
         Runtime::Log::Info("[SaveSystem] Load successful");
@@ -336,11 +441,12 @@ void SaveSystem::Load()
     {
         Runtime::Log::Info("[SaveSystem] Loading an alternate save");
         const auto alternate = GetAlternateDataToUse(data);
+        fromLocal = alternate && data == m_chosenCloud;
         resolution = Load(alternate);
         if (resolution == PersistentLoadResolution::successful)
             lastLoadedData = alternate;
     }
-    m_loadedStoredSave = resolution == PersistentLoadResolution::successful;
+    m_loadedStoredSave = resolution == PersistentLoadResolution::successful && !(fromLocal && m_localIsStandIn);
     if (resolution != PersistentLoadResolution::successful)
     {
         Runtime::Log::Info("[SaveSystem] Loading an empty save");
@@ -392,6 +498,20 @@ std::shared_ptr<PersistentData> SaveSystem::GetPersistentDataToUse()
     m_chosenCloud = cloudDataStore ? cloudDataStore->GetStoredData() : nullptr;
     auto local = m_chosenLocal;
     auto cloud = m_chosenCloud;
+    m_localIsStandIn = false;
+    if (!(RunsInEditor() && UseLocalSaveDataForEditor))
+    {
+        // A local save made on an empty start, by a run that found the cloud copy to be the one to keep, is no
+        // player's save against that copy: it would replace the progress that the run never loaded.
+        const auto account = StandInAccount(local);
+        m_localIsStandIn = account.has_value();
+        if (account && HoldsEntries(cloud) && cloudDataStore->storedDataAccount() == account)
+        {
+            Runtime::Log::Warning("[SaveSystem] The local save was made on an empty start while the cloud copy was "
+                                  "kept over it, so the cloud copy is loaded");
+            local = nullptr;
+        }
+    }
     // A cloud copy that lacks a piece stands in only for a missing local save; it never wins over one.
     if (cloud && cloudDataStore->isStoredDataPartial() && HoldsEntries(local))
     {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,17 @@ public:
     const std::vector<std::shared_ptr<IPersistentDataSource>>& DataSources() const { return dataSources; }
     /// Whether the start-up load is still to run.
     bool isLoadOwed() const { return m_loadOwed; }
-    /// Whether the last load gave the game a stored copy, not a new save.
+    /// Whether the last load gave the game a stored copy that holds the player's data: not a new save, nor a local
+    /// save that stands on an empty start (see `KeepCloudCopyOverLocalSave`).
     bool hasLoadedStoredSave() const { return m_loadedStoredSave; }
+    /// This run loaded no save, and has found the cloud copy of `account` to be the one to keep over its saves. The
+    /// local save that it leaves holds nothing of that copy, so the next start on that account loads the cloud copy
+    /// over it, whole or lacking a split. Noted in a small file beside the local save (`standInNotePath`), which
+    /// names the account and the local save's "saveGUID"; the note goes once a save has reached the back end, and
+    /// counts for no other local save.
+    void KeepCloudCopyOverLocalSave(const std::string& account);
+    /// Where the note of `KeepCloudCopyOverLocalSave` is kept; none without a local save file.
+    std::optional<std::string> standInNotePath() const;
 
     /// Appends the source; a source listed already is listed again.
     void RegisterDataSource(std::shared_ptr<IPersistentDataSource> dataSource);
@@ -133,11 +143,17 @@ private:
     void MakeLocalStore();
     void StoreLoadSnapshot();
     static void DispatchData(const HashedString& message, const std::shared_ptr<PersistentData>& data);
+    /// Whether the local save is the one that the note names, and for which account; a note for another save goes.
+    std::optional<std::string> StandInAccount(const std::shared_ptr<PersistentData>& local);
+    void ForgetStandInNote();
 
     std::int32_t m_saveFormat = 0;
     bool m_loadOwed = false;
     bool m_loading = false;
     bool m_loadedStoredSave = false;
+    /// The local copy that the last choice saw stands on an empty start.
+    bool m_localIsStandIn = false;
+    bool m_standInNoted = false;
     // The copies that the last choice saw, so that the alternate is the other store's.
     std::shared_ptr<PersistentData> m_chosenLocal;
     std::shared_ptr<PersistentData> m_chosenCloud;

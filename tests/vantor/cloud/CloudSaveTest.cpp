@@ -400,45 +400,110 @@ TEST_F(CloudSave, NoUploadReplacesACloudCopyThatTheRunHasNotRead)
     }
 }
 
-TEST_F(CloudSave, AReinstallThatReadsACopyWithAnUnreadableSplitOnlyAtItsSaveLeavesTheMainEntryAlone)
+TEST_F(CloudSave, AReinstallWhoseFirstDownloadFailedLeavesTheCloudProgressForTheNextStart)
 {
-    // The account's progress, level 99, is in "save_data"; its split "economy" is broken.
+    // The account's progress, level 99, is in "save_data"; its split "economy" is broken, or holds coins 99.
     StartGame("first", "phone", Split);
     ASSERT_TRUE(RunUntilSettled());
     const auto account = Account();
     bag->values = {{"level", std::int64_t(1)}, {"coins", std::int64_t(5)}};
     EndRun();
-    backEnd.SetPlayerData(account, "save_data", Package({{"level", std::int64_t(99)}}));
-    backEnd.SetPlayerData(account, "economy", "this is no package");
-    const auto main = PlayerData(account, "save_data");
+    const auto putProgress = [&](bool brokenSplit) {
+        backEnd.SetPlayerData(account, "save_data", Package({{"level", std::int64_t(99)}}));
+        backEnd.SetPlayerData(account, "economy",
+                              brokenSplit ? "this is no package" : Package({{"coins", std::int64_t(99)}}));
+    };
 
-    for (const auto& [kind, failure] : Failures::Kinds())
+    for (const bool brokenSplit : {true, false})
+        for (const auto& [kind, failure] : Failures::Kinds())
+        {
+            const auto name = std::string(brokenSplit ? "split broken, " : "whole, ") + kind;
+            const auto home = std::string("reinstalled-") + (brokenSplit ? "partial-" : "whole-") + kind;
+            putProgress(brokenSplit);
+            const auto main = PlayerData(account, "save_data");
+            const auto economy = PlayerData(account, "economy");
+
+            // A reinstall whose start-up download fails: the game starts empty, and its first save reads the copy,
+            // which would have been loaded, since the run has no save of its own.
+            log.Clear();
+            backEnd.FailNext("GetUserData", failure);
+            StartGame(home, "phone", Split);
+            ASSERT_TRUE(RunUntilSettled()) << name;
+            EXPECT_EQ(bag->Loaded("level"), -1) << name;
+            bag->values = {{"level", std::int64_t(2)}, {"coins", std::int64_t(1)}};
+            for (int each = 0; each < 2; ++each)
+            {
+                EXPECT_TRUE(save->Save(HashedString("test"))) << name;
+                ASSERT_TRUE(RunUntilAnswered()) << name;
+            }
+            EXPECT_EQ(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"economy\" cannot be read"),
+                      brokenSplit)
+                << name;
+            std::size_t told = 0;
+            for (const auto& line : log.Lines(LogType::Error))
+                told += line.find("The cloud copy would be loaded over this run's save") != std::string::npos;
+            EXPECT_EQ(told, 1u) << name;
+            EndRun();
+            EXPECT_EQ(PlayerData(account, "save_data"), main) << name << ": the main entry is as it was";
+            EXPECT_EQ(PlayerData(account, "economy"), economy) << name;
+
+            // The next start on that device reads the copy: the save that the empty start left on the device does
+            // not count against it, and the game gets the account's progress back.
+            log.Clear();
+            StartGame(home, "phone", Split);
+            ASSERT_TRUE(RunUntilSettled()) << name;
+            EXPECT_EQ(PlayerData(account, "save_data"), main) << name;
+            EXPECT_EQ(bag->Loaded("level"), 99) << name;
+            EXPECT_EQ(bag->Loaded("coins"), brokenSplit ? -1 : 99) << name;
+            EXPECT_TRUE(log.Has(LogType::Warning, "[SaveSystem] The local save was made on an empty start while the "
+                                                  "cloud copy was kept over it, so the cloud copy is loaded"))
+                << name;
+            bag->values = {{"level", std::int64_t(bag->Loaded("level"))}};
+            ASSERT_TRUE(save->Save(HashedString("test"))) << name;
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+            EXPECT_EQ(Unpackage(*PlayerData(account, "save_data"))->LoadObject<std::int64_t>("level", 0), 99) << name;
+            EndRun();
+
+            if (!brokenSplit)
+                continue;
+            // Once its save is on the back end, the device's save is its own again, which a copy that lacks a
+            // split never beats.
+            putProgress(brokenSplit);
+            backEnd.SetPlayerData(account, "save_data", Package({{"level", std::int64_t(50)}}));
+            StartGame(home, "phone", Split);
+            ASSERT_TRUE(RunUntilSettled()) << name;
+            EXPECT_EQ(bag->Loaded("level"), 99) << name << ": the local save holds the progress";
+            save->shouldSaveOnExit = false;
+            EndRun();
+        }
+
+    // Two starts in a row whose first download fails: the second plays on the save of the first, which is still no
+    // save of the player's, so its saves stay off the back end as well.
+    putProgress(true);
+    const auto main = PlayerData(account, "save_data");
+    for (int start = 0; start < 2; ++start)
     {
-        // A reinstall whose start-up download fails: the game starts empty, and its first save reads the copy,
-        // which would have been loaded, since the run has no save of its own.
-        log.Clear();
-        backEnd.FailNext("GetUserData", failure);
-        StartGame(std::string("reinstalled-") + kind, "phone", Split);
-        ASSERT_TRUE(RunUntilSettled()) << kind;
-        EXPECT_EQ(bag->Loaded("level"), -1) << kind;
-        bag->values = {{"level", std::int64_t(2)}, {"coins", std::int64_t(1)}};
+        backEnd.FailNext("GetUserData", Failures::Failure{1123});
+        StartGame("reinstalled-twice", "phone", Split);
+        ASSERT_TRUE(RunUntilSettled()) << start;
+        EXPECT_EQ(bag->Loaded("level"), start == 0 ? -1 : 2) << start;
+        bag->values = {{"level", std::int64_t(2)}};
         for (int each = 0; each < 2; ++each)
         {
-            EXPECT_TRUE(save->Save(HashedString("test"))) << kind;
-            ASSERT_TRUE(RunUntilAnswered()) << kind;
+            EXPECT_TRUE(save->Save(HashedString("test"))) << start;
+            ASSERT_TRUE(RunUntilAnswered()) << start;
         }
-        EXPECT_TRUE(log.Has(LogType::Error, "[PlayerDataDataStore] The cloud entry \"economy\" cannot be read"))
-            << kind;
-        std::size_t told = 0;
-        for (const auto& line : log.Lines(LogType::Error))
-            told += line.find("The cloud copy would be loaded over this run's save") != std::string::npos;
-        EXPECT_EQ(told, 1u) << kind;
         EndRun();
-        EXPECT_EQ(PlayerData(account, "save_data"), main) << kind << ": the main entry is as it was";
-        EXPECT_EQ(PlayerData(account, "economy"), "this is no package") << kind;
+        EXPECT_EQ(PlayerData(account, "save_data"), main) << start;
     }
+    StartGame("reinstalled-twice", "phone", Split);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(bag->Loaded("level"), 99);
+    save->shouldSaveOnExit = false;
+    EndRun();
 
     // The device that played, with its own save: such a copy never beats a loaded save, which goes up once read.
+    putProgress(true);
     backEnd.FailNext("GetUserData", Failures::Failure{1123});
     StartGame("first", "phone", Split);
     ASSERT_TRUE(RunUntilSettled());
