@@ -494,3 +494,21 @@ TEST_F(Startup, ASignalDuringALargeFirstExtractionStopsItAndTheNextStartExtracts
     for (int index = 0; index < fileCount; ++index)
         ASSERT_EQ(folder.Read(fmt::format("home/files/zentha/f{:04}.txt", index)), fmt::format("file {}\n", index));
 }
+
+TEST_F(Startup, AScriptNamesACommandClassForAMessageOfItsOwnAsTheDocsShow)
+{
+    Main(R"(
+        local facade = CorvaneEngine.Facade.SharedInstance()
+        function CE.Director.OnApplicationDidFinishLaunching() print("launched") end
+        function CE.Director.OnStartup()
+            facade:RegisterCommand("MyGame.Launched", "CorvaneEngine.FinishLaunchingCommand")
+            facade:SendMessageCommand("MyGame.Launched", nil)
+            local ok, message = pcall(facade.RegisterCommand, facade, "CE.Director.OnApplicationDidFinishLaunching",
+                                      "CorvaneEngine.FinishLaunchingCommand")
+            print("again " .. tostring(ok) .. " " .. tostring(message:find("RegisterCommand", 1, true) ~= nil))
+            Runtime.Application.Quit()
+        end)");
+    const auto run = Play(Pack());
+    EXPECT_EQ(Count(run.output, "\nlaunched\n"), 1) << run.output;
+    EXPECT_EQ(Count(run.output, "\nagain false true\n"), 1) << run.output;
+}
