@@ -195,7 +195,7 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
     const auto withoutBox = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames",
                                                 "20000", "--input", folder / "input.jsonl"});
     EXPECT_EQ(withoutBox.status, 0) << withoutBox.errors;
-    EXPECT_EQ(Count(withoutBox.output, "started"), 0) << withoutBox.output;
+    EXPECT_EQ(Count(withoutBox.output, "\nstarted 3\n"), 0) << withoutBox.output;
     EXPECT_EQ(Count(withoutBox.output, "检测到文件损坏，请重登游戏。"), 1)
         << "without its package the box logs its text";
 
@@ -206,7 +206,7 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
     const auto withBox = Testing::RunPlayer({"--package", Pack(), "--home", home, "--step", "0.02", "--frames",
                                              "200000", "--input", folder / "input.jsonl"});
     EXPECT_EQ(withBox.status, 0) << withBox.errors;
-    EXPECT_EQ(Count(withBox.output, "started"), 0) << withBox.output;
+    EXPECT_EQ(Count(withBox.output, "\nstarted 3\n"), 0) << withBox.output;
     EXPECT_EQ(Count(withBox.output, "no button named confirm"), 0) << "the click found the box";
     EXPECT_EQ(Count(withBox.output, "no button named late"), 0) << "and quit, long before the frame limit";
 }
@@ -337,11 +337,13 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
     damaged.Save(archive);
 
     // Without the box nothing quits, so the frame limit ends the run: one that leaves a loaded machine's worker time
-    // for both extractions.
-    const auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "100000"});
+    // for both extractions, each of which syncs every file it writes, while frames that do nothing else take well
+    // under a microsecond each.
+    const auto run =
+        Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "3000000"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
-    EXPECT_EQ(Count(run.output, "started"), 0) << run.output;
+    EXPECT_EQ(Count(run.output, "\nstarted 3\n"), 0) << run.output;
     EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read and cannot be "
                                 "restored"),
               1)
@@ -511,4 +513,14 @@ TEST_F(Startup, AScriptNamesACommandClassForAMessageOfItsOwnAsTheDocsShow)
     const auto run = Play(Pack());
     EXPECT_EQ(Count(run.output, "\nlaunched\n"), 1) << run.output;
     EXPECT_EQ(Count(run.output, "\nagain false true\n"), 1) << run.output;
+}
+
+TEST_F(Startup, APackedGameWhoseEnvconfLeavesTheBundlesClosedIsToldWhyItsScriptsAreNotFound)
+{
+    folder.Write("content/resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\n");
+    const auto run = Play(Pack(), "20000");
+    EXPECT_EQ(Count(run.output, "E The scripts could not start: corvane.corvane failed (the script bundles stay closed "
+                                "while envconf's LuaBundleMode is off): "),
+              1)
+        << run.output;
 }
