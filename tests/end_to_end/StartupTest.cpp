@@ -518,7 +518,7 @@ TEST_F(Startup, AScriptNamesACommandClassForAMessageOfItsOwnAsTheDocsShow)
 TEST_F(Startup, APackedGameWhoseEnvconfLeavesTheBundlesClosedIsToldWhyItsScriptsAreNotFound)
 {
     folder.Write("content/resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\n");
-    const auto run = Play(Pack(), "20000");
+    const auto run = Play(Pack());
     EXPECT_EQ(Count(run.output, "E The scripts could not start: corvane.corvane failed (the script bundles stay closed "
                                 "while envconf's LuaBundleMode is off): "),
               1)
