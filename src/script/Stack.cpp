@@ -261,7 +261,8 @@ glm::quat Stack<glm::quat>::Check(lua_State* L, int index)
 FormatArguments Stack<FormatArguments>::Check(lua_State* L, int index)
 {
     const int top = lua_gettop(L);
-    if (index == top && lua_istable(L, index))
+    // A table with keys of its own is one argument, formatted as it stands.
+    if (index == top && Detail::IsListTable(L, index))
         return {Stack<Base::ValueList>::Check(L, index)};
     FormatArguments arguments;
     for (int at = index; at <= top; ++at)

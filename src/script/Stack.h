@@ -130,6 +130,8 @@ inline constexpr bool canHoldNone<Base::Value> = true;
 
 void PushValue(lua_State* L, const Base::Value& value);
 Base::Value CheckValue(lua_State* L, int index);
+/// Whether the table at `index` reads as a list (its keys 1 to its length, and `n`), not as an object.
+bool IsListTable(lua_State* L, int index);
 
 } // namespace Detail
 

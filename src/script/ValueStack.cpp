@@ -335,6 +335,11 @@ Base::Value CheckValue(lua_State* L, int index)
     return ToValue(L, Absolute(L, index), 0);
 }
 
+bool IsListTable(lua_State* L, int index)
+{
+    return lua_istable(L, index) && ListLength(L, Absolute(L, index)) >= 0;
+}
+
 std::optional<std::string> KeyText(lua_State* L, int index)
 {
     if (lua_type(L, index) == LUA_TSTRING)

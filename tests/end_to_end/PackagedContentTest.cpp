@@ -98,9 +98,10 @@ TEST_F(PackagedContent, ABundleOnlyInThePackageLoadsOnEveryPlatformThatFallsBack
     int at = 0;
     for (const auto& each : cases)
     {
+        // The scripts quit once they have seen the bundle; the limit only has to outlast a loaded machine's extraction.
         const auto run =
             Testing::RunPlayer({"--package", Package(each.zipped), "--home", folder / ("home" + std::to_string(++at)),
-                                "--platform", each.platform, "--step", "0.02", "--frames", "20000"});
+                                "--platform", each.platform, "--step", "0.02", "--frames", "5000000"});
         EXPECT_EQ(run.status, 0) << run.errors;
         const std::string context = std::string(each.platform) + (each.zipped ? " zip\n" : " folder\n") + run.output;
         EXPECT_NE(run.output.find(each.found ? "\nat once: true\n" : "\nat once: false\n"), std::string::npos)

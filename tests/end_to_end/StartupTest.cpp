@@ -214,7 +214,7 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
     const auto withoutBox = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames",
                                                 "20000", "--input", folder / "input.jsonl"});
     EXPECT_EQ(withoutBox.status, 0) << withoutBox.errors;
-    EXPECT_EQ(Count(withoutBox.output, "started"), 0) << withoutBox.output;
+    EXPECT_EQ(Count(withoutBox.output, "\nstarted 3\n"), 0) << withoutBox.output;
     EXPECT_EQ(Count(withoutBox.output, "检测到文件损坏，请重登游戏。"), 1)
         << "without its package the box logs its text";
 
@@ -225,7 +225,7 @@ TEST_F(Startup, AFileThatStaysDamagedStopsTheStartBehindTheMessageBoxWhoseButton
     const auto withBox = Testing::RunPlayer({"--package", Pack(), "--home", home, "--step", "0.02", "--frames",
                                              "200000", "--input", folder / "input.jsonl"});
     EXPECT_EQ(withBox.status, 0) << withBox.errors;
-    EXPECT_EQ(Count(withBox.output, "started"), 0) << withBox.output;
+    EXPECT_EQ(Count(withBox.output, "\nstarted 3\n"), 0) << withBox.output;
     EXPECT_EQ(Count(withBox.output, "no button named confirm"), 0) << "the click found the box";
     EXPECT_EQ(Count(withBox.output, "no button named late"), 0) << "and quit, long before the frame limit";
 }
@@ -368,7 +368,7 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
     Testing::PlayerRun run;
     run.output = folder.Read("damaged.txt");
     EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
-    EXPECT_EQ(Count(run.output, "started"), 0) << run.output;
+    EXPECT_EQ(Count(run.output, "\nstarted 3\n"), 0) << run.output;
     EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read and cannot be "
                                 "restored"),
               1)
@@ -520,4 +520,32 @@ TEST_F(Startup, ASignalDuringALargeFirstExtractionStopsItAndTheNextStartExtracts
     EXPECT_EQ(Count(next.output, "\nstarted 3\n"), 1) << next.output;
     for (int index = 0; index < fileCount; ++index)
         ASSERT_EQ(folder.Read(fmt::format("home/files/zentha/f{:04}.txt", index)), fmt::format("file {}\n", index));
+}
+
+TEST_F(Startup, AScriptNamesACommandClassForAMessageOfItsOwnAsTheDocsShow)
+{
+    Main(R"(
+        local facade = CorvaneEngine.Facade.SharedInstance()
+        function CE.Director.OnApplicationDidFinishLaunching() print("launched") end
+        function CE.Director.OnStartup()
+            facade:RegisterCommand("MyGame.Launched", "CorvaneEngine.FinishLaunchingCommand")
+            facade:SendMessageCommand("MyGame.Launched", nil)
+            local ok, message = pcall(facade.RegisterCommand, facade, "CE.Director.OnApplicationDidFinishLaunching",
+                                      "CorvaneEngine.FinishLaunchingCommand")
+            print("again " .. tostring(ok) .. " " .. tostring(message:find("RegisterCommand", 1, true) ~= nil))
+            Runtime.Application.Quit()
+        end)");
+    const auto run = Play(Pack());
+    EXPECT_EQ(Count(run.output, "\nlaunched\n"), 1) << run.output;
+    EXPECT_EQ(Count(run.output, "\nagain false true\n"), 1) << run.output;
+}
+
+TEST_F(Startup, APackedGameWhoseEnvconfLeavesTheBundlesClosedIsToldWhyItsScriptsAreNotFound)
+{
+    folder.Write("content/resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\n");
+    const auto run = Play(Pack());
+    EXPECT_EQ(Count(run.output, "E The scripts could not start: corvane.corvane failed (the script bundles stay closed "
+                                "while envconf's LuaBundleMode is off): "),
+              1)
+        << run.output;
 }

@@ -130,6 +130,9 @@ TEST_F(CallForms, LogsAndAssertsTakeTheirFormatsArgumentsAfterItOrAsOneArray)
         {"LogError('[{0}] {1}', nil, true)", LogType::Error, "[] True"},
         {"LogFatal('{0}', 'once')", LogType::Error, "once"},
         {"LogDebug('no format {0}')", LogType::Info, "no format {0}"},
+        // A table with keys of its own is one argument, not a list of none.
+        {"LogInfo('state {0}', {x = 1})", LogType::Info, R"(state {"x":1})"},
+        {"LogInfo('{0} {1}', {1, 2}, {y = 'z'})", LogType::Info, R"([1, 2] {"y":"z"})"},
     };
     for (const auto& each : logs)
     {
@@ -142,6 +145,7 @@ TEST_F(CallForms, LogsAndAssertsTakeTheirFormatsArgumentsAfterItOrAsOneArray)
         {"Assert(true, 'fine {0}', 1)", "no error"},
         {"Assert(false, 'broke {0} of {1}', 1, 2)", "broke 1 of 2"},
         {"Assert(false, 'broke {0}', {7})", "broke 7"},
+        {"Assert(false, 'broke {0}', {at = 7})", R"(broke {"at":7})"},
         {"Assert(false, 'plain message')", "plain message"},
         // The format is made whether or not the condition holds.
         {"Assert(true, 'needs {1}', 1)", "CorvaneEngine.Debugger.Assert"},

@@ -2,12 +2,26 @@
 
 #include "base/Errors.h"
 #include "corvane/core/Constant.h"
+#include "corvane/core/Environment.h"
 #include "corvane/core/LuaManager.h"
 #include "corvane/core/Resource.h"
 #include "runtime/io/Log.h"
 
 namespace CorvaneEngine
 {
+
+namespace
+{
+
+// A packed game whose envconf leaves the bundles closed finds none of its scripts: the failed step says why.
+std::string BundleHint(std::string_view error)
+{
+    if (Environment::LUA_BUNDLE_MODE || error.find("not found") == std::string_view::npos)
+        return "";
+    return " (the script bundles stay closed while envconf's LuaBundleMode is off)";
+}
+
+} // namespace
 
 void DirectorCommand::Execute(IMessage& /*message*/)
 {
@@ -30,8 +44,8 @@ void StartupCommand::Execute(IMessage& /*message*/)
         }
         catch (const std::exception& error)
         {
-            throw Base::InvalidStateError(std::string("The scripts could not start: ") + name +
-                                          " failed: " + error.what());
+            throw Base::InvalidStateError(std::string("The scripts could not start: ") + name + " failed" +
+                                          BundleHint(error.what()) + ": " + error.what());
         }
     };
     step(Constant::LUA_FILE_CORVANE, [&] { lua.DoRequire(Constant::LUA_FILE_CORVANE); });
