@@ -41,6 +41,21 @@ int Count(const std::string& text, const std::string& part)
     return count;
 }
 
+// Waits until the file `output` holds `text`, for at most two minutes; answers whether it came.
+bool AwaitOutput(const std::string& output, const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream file(output, std::ios::binary);
+        const std::string held{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (held.find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 struct Startup : testing::Test
 {
     Testing::TemporaryFolder folder;
@@ -84,6 +99,25 @@ struct Startup : testing::Test
     {
         auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", frames});
         EXPECT_EQ(run.status, 0) << run.errors;
+        return run;
+    }
+
+    /// A run that cannot end by itself, ended by SIGTERM a moment after its output holds `text`.
+    Testing::PlayerRun PlayUntil(const std::string& package, const std::string& text)
+    {
+        const std::string output = folder / "until.txt";
+        Testing::PlayerRun run;
+        {
+            Testing::PlayerProcess player(
+                {"--package", package, "--home", home, "--step", "0.02", "--frames", "500000000"}, output, "zentha");
+            EXPECT_TRUE(AwaitOutput(output, text)) << folder.Read("until.txt");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(kill(player.Pid(), SIGTERM), 0);
+            const int status = player.Wait();
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        EXPECT_EQ(run.status, 0);
+        run.output = folder.Read("until.txt");
         return run;
     }
 };
@@ -132,21 +166,6 @@ void AwaitExtractedFiles(const std::string& parent, const std::string& name, int
             watchData();
     }
     close(watcher);
-}
-
-// Waits until the file `output` holds `text`, for at most two minutes; answers whether it came.
-bool AwaitOutput(const std::string& output, const std::string& text)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        std::ifstream file(output, std::ios::binary);
-        const std::string held{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (held.find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
 }
 
 std::size_t FilesIn(const std::string& folder)
@@ -449,7 +468,9 @@ TEST_F(Startup, AStartThatFailsSaysWhichStepAndAFaultOfEveryFrameIsWrittenOnceTh
         std::filesystem::remove_all(home);
         folder.Write("content/Lua/corvane/corvane.lua", each.corvane);
         Main(each.main);
-        const auto run = Play(Pack());
+        // Nothing quits a start that failed: once its line is out and frames have gone by, the run is ended from
+        // outside, through the orderly shutdown that writes the counts.
+        const auto run = PlayUntil(Pack(), each.updates ? "\nE " + update : each.error);
         EXPECT_EQ(Count(run.output, each.error), 1) << run.output;
         EXPECT_EQ(Count(run.output, "An extraction handler failed"), 0) << run.output;
         EXPECT_EQ(Count(run.output, "\nE " + update), each.updates) << run.output;
