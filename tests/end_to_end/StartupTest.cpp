@@ -95,7 +95,7 @@ struct Startup : testing::Test
         return package;
     }
 
-    Testing::PlayerRun Play(const std::string& package, const std::string& frames = "200000")
+    Testing::PlayerRun Play(const std::string& package, const std::string& frames = "5000000")
     {
         auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", frames});
         EXPECT_EQ(run.status, 0) << run.errors;
@@ -564,7 +564,7 @@ TEST_F(Startup, AScriptNamesACommandClassForAMessageOfItsOwnAsTheDocsShow)
 TEST_F(Startup, APackedGameWhoseEnvconfLeavesTheBundlesClosedIsToldWhyItsScriptsAreNotFound)
 {
     folder.Write("content/resources/conf/envconf.txt", "LuaBundleMode=0\nOpenSDK=0\n");
-    const auto run = Play(Pack());
+    const auto run = PlayUntil(Pack(), "E The scripts could not start");
     EXPECT_EQ(Count(run.output, "E The scripts could not start: corvane.corvane failed (the script bundles stay closed "
                                 "while envconf's LuaBundleMode is off): "),
               1)
