@@ -186,7 +186,7 @@ void GameController::ShowExtractPanel()
     {
         m_extractPanelMissing = true;
         Runtime::Log::Warning("The package has no extraction panel (resources/" + ExtractPanel::PackagePath() +
-                              ".json): the first start's extraction shows no progress");
+                              ".json): the start's extraction and version check show no progress");
         return;
     }
     auto panel = std::make_unique<ExtractPanel>();
