@@ -452,6 +452,8 @@ TEST_F(Startup, ARunThatEndsEarlySaysWhyAndCountsTheErrorsThatTheLogKeptQuiet)
                                   "\"OpenGM\": true to GameSetting"),
               1)
         << quiet.output;
+}
+
 // A signal during the first extraction of many files ends the run between two of them, through the orderly
 // shutdown, and leaves no half-written file; the next start extracts them all.
 TEST_F(Startup, ASignalDuringALargeFirstExtractionStopsItAndTheNextStartExtractsEveryFile)
