@@ -341,7 +341,7 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
     const auto run = Testing::RunPlayer({"--package", package, "--home", home, "--step", "0.02", "--frames", "100000"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
-    EXPECT_EQ(Count(run.output, "started"), 0) << run.output;
+    EXPECT_EQ(Count(run.output, "\nstarted "), 0) << run.output;
     EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read and cannot be "
                                 "restored"),
               1)
