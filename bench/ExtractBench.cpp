@@ -139,6 +139,10 @@ void Extract(benchmark::State& state, const Layout& layout, Times& times)
         syncSeconds += Seconds(syncStart);
 
         fs::remove_all(data);
+        // The removal of the last repetition's files is the bench's own work: put it on the disk before the clock
+        // starts, as the sync after unzip does for unzip's, rather than in the extraction's one sync.
+        fs::create_directories(root / "home");
+        Base::SyncFileSystem((root / "home").string());
         completed = false;
         const auto start = std::chrono::steady_clock::now();
         archiver->CheckExtractResource();

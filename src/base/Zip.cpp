@@ -3,11 +3,16 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace Base
@@ -149,14 +154,14 @@ std::string NameOf(zip_t* archive, std::size_t index)
     return name ? "'" + std::string(name) + "'" : "number " + std::to_string(index);
 }
 
-std::uint64_t DeclaredSizeOf(zip_t* archive, std::size_t index, const std::string& origin)
+zip_stat_t StatusOf(zip_t* archive, std::size_t index, const std::string& origin)
 {
     zip_stat_t status;
     zip_stat_init(&status);
     if (zip_stat_index(archive, index, 0, &status) != 0 || (status.valid & ZIP_STAT_SIZE) == 0)
         throw FormatError("The archive " + origin + " declares no size for its entry " + NameOf(archive, index) + ": " +
                           zip_strerror(archive));
-    return status.size;
+    return status;
 }
 
 // Streams an entry to `sink` in pieces, which answers whether to go on, and answers false when it did not. The
@@ -168,7 +173,12 @@ bool ReadEntry(zip_t* archive, std::size_t index, const std::string& origin, Sin
     const auto fail = [&](const std::string& why) {
         throw FormatError("Cannot read the entry " + NameOf(archive, index) + " of the archive " + origin + ": " + why);
     };
-    const std::uint64_t declared = DeclaredSizeOf(archive, index, origin);
+    const zip_stat_t status = StatusOf(archive, index, origin);
+    const std::uint64_t declared = status.size;
+    // The library reads nothing of an entry that declares no bytes, and so checks no CRC: the CRC of no bytes is 0,
+    // and any other says that the entry had some, which its sizes no longer tell.
+    if (declared == 0 && (status.valid & ZIP_STAT_CRC) != 0 && status.crc != 0)
+        fail("it declares no bytes, but its CRC is that of some");
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
     if (!file)
         fail(zip_strerror(archive));
@@ -194,13 +204,76 @@ bool ReadEntry(zip_t* archive, std::size_t index, const std::string& origin, Sin
     }
 }
 
+// Writes one entry to `path`, no further than it declares; false when `stop` ended it, and then nothing is written.
+bool WriteEntry(zip_t* archive, std::size_t index, const std::string& origin, const std::string& path,
+                const std::stop_token& stop)
+{
+    AtomicFileWriter file(path, FileSync::Deferred);
+    const bool whole = ReadEntry(archive, index, origin, [&](std::string_view piece) {
+        file.Append(piece);
+        return !stop.stop_requested();
+    });
+    if (whole)
+        file.Commit();
+    return whole;
+}
+
+// Puts what an extraction has written so far on the disk while it writes the rest, when asked, so that the one sync
+// at its end waits for its last files only: the disk's work runs beside the writing instead of after it. It goes
+// round the seam of the file operations, which counts the steps of the writing thread alone, and leaves any failure
+// to that last sync, which reports it.
+class SyncBehind
+{
+public:
+    explicit SyncBehind(const std::string& folder)
+        : m_folder(folder), m_worker([this](const std::stop_token& stop) { Run(stop); })
+    {}
+
+    void Ask()
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            m_asked = true;
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Run(const std::stop_token& stop)
+    {
+        const int descriptor = ::open(m_folder.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        for (;;)
+        {
+            {
+                std::unique_lock guard(m_lock);
+                if (!m_wake.wait(guard, stop, [this] { return m_asked; }))
+                    break;
+                m_asked = false;
+            }
+            ::syncfs(descriptor);
+        }
+        ::close(descriptor);
+    }
+
+    const std::string m_folder;
+    std::mutex m_lock;
+    std::condition_variable_any m_wake;
+    bool m_asked = false;
+    std::jthread m_worker; // last: it starts once the rest is there, and is joined before the rest goes
+};
+
+// Files an extraction writes between two syncs behind it.
+constexpr std::size_t FilesBetweenSyncs = 2048;
+
 } // namespace
 
 std::uint64_t ZipArchive::DeclaredSize(std::size_t index) const
 {
     if (index >= EntryCount())
         throw ArgumentError("The archive " + m_state->origin + " has no entry " + std::to_string(index));
-    return DeclaredSizeOf(m_state->archive, index, m_state->origin);
+    return StatusOf(m_state->archive, index, m_state->origin).size;
 }
 
 std::string ZipArchive::Read(std::size_t index, std::uint64_t limit) const
@@ -237,6 +310,8 @@ bool ZipArchive::ExtractAll(const std::string& folder, const Progress& progress,
     // Each folder is cleared of abandoned temporary files once, before its first file: a clearing for each file
     // would list the whole folder each time, which grows with the square of its files.
     std::unordered_set<std::string> cleared;
+    SyncBehind syncBehind(folder);
+    std::size_t files = 0;
     for (std::size_t index = 0; index < names.size(); ++index)
     {
         if (stop.stop_requested())
@@ -251,14 +326,10 @@ bool ZipArchive::ExtractAll(const std::string& folder, const Progress& progress,
                 RemoveAbandonedTemporaries(parent);
                 cleared.insert(std::move(parent));
             }
-            AtomicFileWriter file(path, FileSync::Deferred);
-            const bool whole = ReadEntry(m_state->archive, index, m_state->origin, [&](std::string_view piece) {
-                file.Append(piece);
-                return !stop.stop_requested();
-            });
-            if (!whole)
+            if (!WriteEntry(m_state->archive, index, m_state->origin, path, stop))
                 return false;
-            file.Commit();
+            if (++files % FilesBetweenSyncs == 0)
+                syncBehind.Ask();
         }
         if (progress)
             progress(index + 1, names.size(), names[index]);
@@ -266,6 +337,13 @@ bool ZipArchive::ExtractAll(const std::string& folder, const Progress& progress,
     // One sync for the lot: a sync per file costs most of the time of a first start.
     SyncFileSystem(folder);
     return true;
+}
+
+bool ZipArchive::ExtractEntry(std::size_t index, const std::string& path, std::stop_token stop) const
+{
+    if (index >= EntryCount())
+        throw ArgumentError("The archive " + m_state->origin + " has no entry " + std::to_string(index));
+    return WriteEntry(m_state->archive, index, m_state->origin, path, stop);
 }
 
 void ZipWriter::Add(std::string name, std::string bytes)

@@ -57,6 +57,11 @@ public:
     /// whose file is then not written: the answer is false, and the entries written so far stay.
     bool ExtractAll(const std::string& folder, const Progress& progress = {}, std::stop_token stop = {}) const;
 
+    /// Writes the content of one entry to `path`, as `ExtractAll` writes each file, without holding it in memory: no
+    /// further than it declares, replacing a file there whole, and not synced. False, with nothing written, when
+    /// `stop` ended it. Raises `FormatError`, `FileError`, and `ArgumentError` for an index out of range.
+    bool ExtractEntry(std::size_t index, const std::string& path, std::stop_token stop = {}) const;
+
 private:
     struct State;
     explicit ZipArchive(std::unique_ptr<State> state);

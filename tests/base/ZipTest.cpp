@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stop_token>
 
@@ -247,28 +248,30 @@ TEST(Zip, OpeningAFileTellsAMissingFileFromABadOne)
     EXPECT_EQ(Base::ZipArchive::Open(folder / "good.zip").EntryCount(), 3u);
 }
 
-// An entry whose headers declare fewer bytes than it inflates to, or more than it holds: it is not read into memory
-// or written to disk past what it declares, and the error names it.
+// An entry whose headers declare fewer bytes than it inflates to, or more than it holds, or none of the bytes that
+// its CRC is of: it is not read into memory or written to disk past what it declares, and the error names it.
 TEST(Zip, AnEntryThatLiesAboutItsSizeIsNeitherReadNorWrittenPastIt)
 {
     const struct
     {
         std::string content;
         std::uint32_t declared;
+        std::optional<std::uint32_t> compressed;
         std::string why;
     } cases[] = {
-        {std::string(16 * 1024 * 1024, ' '), 100, "it inflates past the 100 bytes that it declares"},
-        {std::string(100, 'x'), 5000, "it ends after 100 of the 5000 bytes that it declares"},
+        {std::string(16 * 1024 * 1024, ' '), 100, {}, "it inflates past the 100 bytes that it declares"},
+        {std::string(100, 'x'), 5000, {}, "it ends after 100 of the 5000 bytes that it declares"},
+        {std::string(100, 'x'), 0, 0, "it declares no bytes, but its CRC is that of some"},
     };
-    for (const auto& [content, declared, why] : cases)
+    for (const auto& [content, declared, compressed, why] : cases)
     {
         SCOPED_TRACE(why);
         Base::ZipWriter writer;
         writer.Add("first.txt", "whole");
         writer.Add("dir/lying.bin", content);
         writer.Add("last.txt", "never reached");
-        const auto archive =
-            Base::ZipArchive::FromBytes(Testing::WithDeclaredSize(writer.Finish(), "dir/lying.bin", declared));
+        const auto archive = Base::ZipArchive::FromBytes(
+            Testing::WithDeclaredSize(writer.Finish(), "dir/lying.bin", declared, compressed));
         EXPECT_EQ(archive.DeclaredSize(1), declared);
         try
         {

@@ -301,15 +301,22 @@ TEST_F(Extraction, ReadsTheArchivesOutOfAZipPackage)
     Facade::DestroyInstance();
     root.reset();
     application.reset();
-    application =
-        std::make_unique<Runtime::Application>(Runtime::ApplicationSettings{folder / "package.zip", folder / "home"});
+    // The archives pass through the data folder rather than memory: none is held to the limit of a package file
+    // that is read into memory, which the lists are read under.
+    Runtime::ApplicationSettings settings{folder / "package.zip", folder / "home"};
+    settings.packageFileLimit = packagedList.size();
+    ASSERT_GT(Zip(third).size(), settings.packageFileLimit);
+    application = std::make_unique<Runtime::Application>(settings);
     root = World().CreateObject(Constant::FACADE_GONAME);
     facade = std::make_shared<Testing::TestFacade>();
     Boot();
 
     Start();
-    ASSERT_TRUE(completed);
+    ASSERT_TRUE(completed) << (log.lines.empty() ? "" : log.lines.back().second);
     ExpectExtracted();
+    EXPECT_FALSE(HasInData("first.zip"));
+    EXPECT_FALSE(HasInData("sub/second.zip"));
+    EXPECT_FALSE(HasInData("third.zip"));
 }
 
 // Off phones the data folder is the packaged content, or the package: a wipe would delete the game.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 
@@ -40,6 +42,10 @@ TEST_F(Player, ABadCommandLineOrPackageGivesOneLineAndStatusTwo)
     };
     const std::string lyingDescription = zipPackage("lying.zip", "app.json", 20);
     const std::string hugeScene = zipPackage("huge.zip", "scenes/MAIN.json", 300u << 20);
+    // A folder package whose scene is a device that never ends.
+    folder.Write("endless/app.json", "{}");
+    std::filesystem::create_directories(folder / "endless/scenes");
+    std::filesystem::create_symlink("/dev/zero", folder / "endless/scenes/MAIN.json");
     const struct
     {
         std::vector<std::string> arguments;
@@ -58,6 +64,8 @@ TEST_F(Player, ABadCommandLineOrPackageGivesOneLineAndStatusTwo)
         {{"--package", hugeScene, "--frames", "1", "--home", home},
          "zentha: The entry 'scenes/MAIN.json' of the archive " + hugeScene +
              " declares 314572800 bytes, more than the 268435456 that may be read of it\n"},
+        {{"--package", folder / "endless", "--frames", "1", "--home", home},
+         "zentha: The package's file scenes/MAIN.json is no plain file\n"},
         {{"--package", good, "--home", home, "--input", folder / "bad.jsonl"},
          "zentha: " + folder / "bad.jsonl" + ":1: a line says focus, pause, pointer, click or object\n"},
     };

@@ -387,7 +387,7 @@ TEST_F(Startup, AScriptBundleThatStaysDamagedStopsTheStartBehindTheMessageBoxNam
     Testing::PlayerRun run;
     run.output = folder.Read("damaged.txt");
     EXPECT_EQ(Count(run.output, extracted), 2) << run.output;
-    EXPECT_EQ(Count(run.output, "\nstarted 3\n"), 0) << run.output;
+    EXPECT_EQ(Count(run.output, "\nstarted "), 0) << run.output;
     EXPECT_EQ(Count(run.output, "The script bundle lua_game.assetpack of the data folder cannot be read and cannot be "
                                 "restored"),
               1)

@@ -1,5 +1,6 @@
 #include "runtime/assets/Package.h"
 
+#include "base/Errors.h"
 #include "base/Zip.h"
 #include "runtime/Application.h"
 #include "runtime/assets/AssetBundle.h"
@@ -7,6 +8,7 @@
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
@@ -95,6 +97,23 @@ TEST_P(Packages, ReadsNoFileLargerThanItsLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(FolderAndZip, Packages, testing::Bool());
+
+// A device that never ends, or a pipe that no one writes, in the place of a folder package's file: refused at once,
+// rather than read without end into memory or waited for.
+TEST(FolderPackage, ReadsOnlyPlainFiles)
+{
+    const Testing::TemporaryFolder folder;
+    folder.Write("package/app.json", "{}");
+    std::filesystem::create_symlink("/dev/zero", folder / "package/endless.json");
+    ASSERT_EQ(mkfifo((folder / "package/pipe.json").c_str(), 0600), 0);
+    const auto package = Runtime::Package::Open(folder / "package");
+    for (const char* name : {"endless.json", "pipe.json"})
+    {
+        EXPECT_FALSE(package->Exists(name)) << name;
+        EXPECT_THROW(package->Read(name), Base::FileError) << name;
+    }
+    EXPECT_EQ(package->Read("app.json"), "{}");
+}
 
 TEST(AssetBundle, LoadsItsAssetsByFileNameAndUnloadsThem)
 {

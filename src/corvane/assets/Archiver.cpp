@@ -13,6 +13,8 @@
 #include "runtime/Application.h"
 #include "runtime/assets/Package.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -210,18 +212,19 @@ Runtime::Routine Archiver::DownloadNextFile()
     ArchiveSource source;
     try
     {
-        // The archive is read where it lies, never copied into the data folder first: in a folder package its
-        // file, in a zip package its bytes.
+        // A folder package's archive is read where it lies. A zip package's is copied into the data folder by the
+        // worker, never read into memory: it is as large as the packaged content, past any limit of a package file.
         const auto& package = Runtime::Application::Current().GetPackage();
         const std::string relative = PackagedPath(fileName);
         if (package.IsFolder())
-        {
             source.path = Base::JoinInside(package.Path(), relative);
-            if (!IsFile(source.path))
-                throw Base::FileError("The package has no archive " + relative);
-        }
         else
-            source.bytes = package.Read(relative);
+        {
+            source.package = package.Path();
+            source.entry = relative;
+        }
+        if (!package.Exists(relative) || (package.IsFolder() && !IsFile(source.path)))
+            throw Base::FileError("The package has no archive " + relative);
     }
     catch (const Base::Error& error)
     {
@@ -246,14 +249,49 @@ void Archiver::FinishDownload(const std::string& fileName, ArchiveSource source,
 void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<ThreadManager> threads, std::string fileName,
                           ArchiveSource source, std::string targetDirectory, std::stop_token stop)
 {
+    const auto stopped = [&fileName](const std::string& after) {
+        // The application quits, and no frame will run what this queued: the shutdown must not wait for the rest of
+        // the archive. "assets.txt" stays unwritten, so the next start extracts again.
+        Debugger::LogInfo("The extraction of " + fileName + " stopped " + after +
+                          ", as the application quits; the next start extracts again");
+    };
+    // The copy of a zip package's archive goes once the extraction ends, however it ends, unless the archive has an
+    // entry of its name, which took its place.
+    std::string copy;
+    std::optional<Base::ZipArchive> archive;
+    struct CopyRemover
+    {
+        const std::string& copy;
+        const std::optional<Base::ZipArchive>& archive;
+        const std::string& fileName;
+        ~CopyRemover()
+        {
+            if (!copy.empty() && !(archive && archive->Find(fileName)))
+                ::unlink(copy.c_str());
+        }
+    } remover{copy, archive, fileName};
     try
     {
-        const auto archive = source.path.empty() ? Base::ZipArchive::FromBytes(std::move(source.bytes))
-                                                 : Base::ZipArchive::Open(source.path);
-        const int fileCount = static_cast<int>(archive.EntryCount());
+        if (!source.entry.empty())
+        {
+            const auto package = Base::ZipArchive::Open(source.package);
+            const auto entry = package.Find(source.entry);
+            if (!entry)
+                throw Base::FileError("The package has no archive " + source.entry);
+            copy = Base::JoinInside(targetDirectory, fileName);
+            if (!package.ExtractEntry(*entry, copy, stop))
+            {
+                copy.clear();
+                stopped("before it began");
+                return;
+            }
+            source.path = copy;
+        }
+        archive = Base::ZipArchive::Open(source.path);
+        const int fileCount = static_cast<int>(archive->EntryCount());
         // Written here and read when each report runs on the main thread, so several may show the latest count.
         const auto fileCompleted = std::make_shared<std::atomic<int>>(0);
-        const bool whole = archive.ExtractAll(
+        const bool whole = archive->ExtractAll(
             targetDirectory + "/",
             [&](std::size_t, std::size_t, std::string_view) {
                 fileCompleted->fetch_add(1);
@@ -264,11 +302,8 @@ void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<Thread
             stop);
         if (!whole)
         {
-            // The application quits, and no frame will run what this queued: the shutdown must not wait for the
-            // rest of the archive. "assets.txt" stays unwritten, so the next start extracts again.
-            Debugger::LogInfo("The extraction of " + fileName + " stopped after " +
-                              std::to_string(fileCompleted->load()) + " of its " + std::to_string(fileCount) +
-                              " entries, as the application quits; the next start extracts again");
+            stopped("after " + std::to_string(fileCompleted->load()) + " of its " + std::to_string(fileCount) +
+                    " entries");
             return;
         }
         threads->QueueOnMainThread([self, fileName] { self->FinishExtractZip(fileName); });

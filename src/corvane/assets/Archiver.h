@@ -79,11 +79,13 @@ public:
     std::shared_ptr<ScriptRoutine> ScriptUnzipData() { return std::make_shared<ScriptRoutine>(UnzipData()); }
 
 private:
-    // What a pool worker reads an archive from: its file in a folder package, or its bytes out of a zip package.
+    // Where a packaged archive lies: its file in a folder package; in a zip package, the package's file and the
+    // archive's entry in it.
     struct ArchiveSource
     {
         std::string path;
-        std::string bytes;
+        std::string package;
+        std::string entry;
     };
 
     std::shared_ptr<Archiver> Self();

@@ -5,6 +5,7 @@
 #include "base/Zip.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -29,11 +30,30 @@ public:
     std::string Read(std::string_view relative) const override
     {
         const std::string path = Base::JoinInside(Path(), relative);
+        const auto tooLarge = [&](const std::string& size) {
+            return Base::FormatError("The package's file " + std::string(relative) + " holds " + size +
+                                     " bytes, more than the " + std::to_string(FileLimit()) +
+                                     " that may be read of it");
+        };
+        // Only a plain file is a package's file: a device or a pipe in its place tells no size and may never end,
+        // or never open.
         std::error_code error;
+        if (fs::exists(path, error) && !fs::is_regular_file(path, error))
+            throw Base::FileError("The package's file " + std::string(relative) + " is no plain file");
         if (const auto size = fs::file_size(path, error); !error && size > FileLimit())
-            throw Base::FormatError("The package's file " + std::string(relative) + " holds " + std::to_string(size) +
-                                    " bytes, more than the " + std::to_string(FileLimit()) + " that may be read of it");
-        return Base::ReadFile(path);
+            throw tooLarge(std::to_string(size));
+        // Read no further than the limit, whatever the size said: the file may have grown since.
+        Base::InputFile file(path);
+        std::string content;
+        content.reserve(std::min<std::uint64_t>(file.Size(), FileLimit()));
+        std::array<char, 64 * 1024> buffer;
+        while (const std::size_t count = file.Read(buffer.data(), buffer.size()))
+        {
+            if (count > FileLimit() - content.size())
+                throw tooLarge("more than " + std::to_string(FileLimit()));
+            content.append(buffer.data(), count);
+        }
+        return content;
     }
 
     std::vector<std::string> List(std::string_view folder) const override
