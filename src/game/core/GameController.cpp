@@ -344,6 +344,7 @@ bool GameController::RestoreScriptBundles()
         }
     }
     Runtime::Log::Error("The script bundle " + names + " of the data folder cannot be read and cannot be restored");
+    s_stage = StartStage::Stopped;
     UIHandler::Instance().ShowConfirmAndCancelMessageBox("检测到文件损坏，请重登游戏。\n" + names, Quit, Quit);
     return false;
 }
