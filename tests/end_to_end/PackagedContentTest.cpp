@@ -109,5 +109,6 @@ TEST_F(PackagedContent, ABundleOnlyInThePackageLoadsOnEveryPlatformThatFallsBack
         EXPECT_NE(run.output.find(each.found ? "\nqueued: hello from the package\n" : "\nqueued: nothing\n"),
                   std::string::npos)
             << context;
+        EXPECT_EQ(Testing::Count(run.output, "E The data folder"), 0) << context;
     }
 }

@@ -69,6 +69,13 @@ bool DataFolder::HoldsHome(const std::string& folder)
 
 bool DataFolder::Wipe(const std::string& folder)
 {
+    // Off phones the platform puts the data folder on the packaged content itself: nothing to delete, and no fault.
+    if (const std::string content = Resource::APPLICATION_CONTENT_PATH();
+        !content.starts_with("jar:") && Resolved(folder) == Resolved(content))
+    {
+        Debugger::LogInfo("The data folder " + folder + " is the packaged content on this platform; it is not deleted");
+        return false;
+    }
     if (HoldsPackage(folder))
     {
         Debugger::LogError("The data folder " + folder + " is or holds the packaged content; it is not deleted");
