@@ -7,6 +7,7 @@
 #include "corvane/update/Version.h"
 #include "support/LyingZip.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -327,7 +328,12 @@ TEST_F(DesktopExtraction, NeverWipesTheFolderThatHoldsThePackagedContent)
     Start();
     ASSERT_TRUE(completed);
     EXPECT_EQ(folder.Read("package/StreamingAssets/kept.txt"), "kept");
-    EXPECT_EQ(log.Of(Runtime::LogType::Error).size(), 1u);
+    // The platform's own layout, not a fault: said, but not as an error.
+    EXPECT_TRUE(log.Of(Runtime::LogType::Error).empty());
+    const auto said = log.Of(Runtime::LogType::Info);
+    EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
+        return line.ends_with("is the packaged content on this platform; it is not deleted");
+    }));
     ExpectExtracted();
 }
 

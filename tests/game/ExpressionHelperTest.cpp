@@ -201,6 +201,7 @@ TEST_F(DesktopHelpers, NeverDeletesThePackagedContentAsExtractedData)
     folder.Write("package/StreamingAssets/assets.txt", "a|1|1|0\n");
     ExpressionHelper::DelExtractData();
     EXPECT_EQ(folder.Read("package/StreamingAssets/assets.txt"), "a|1|1|0\n");
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                            [](const auto& line) { return line.first == Runtime::LogType::Error; }));
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const auto& line) {
+        return line.second.ends_with("is the packaged content on this platform; it is not deleted");
+    }));
 }
