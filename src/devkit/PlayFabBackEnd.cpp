@@ -221,6 +221,8 @@ HttpLoopbackServer::Response PlayFabBackEnd::Respond(const HttpLoopbackServer::R
     Reply reply;
     if (failure && failure->dropConnection)
     {
+        if (failure->carriedOut)
+            Handle(call, request);
         HttpLoopbackServer::Response dropped;
         dropped.dropConnection = true;
         return dropped;

@@ -26,8 +26,9 @@ namespace Devkit
 /// that it ran), the server's time and player events. Every reply is the service's JSON envelope.
 ///
 /// It fails on cue: the next calls of a name, or every call, answer an error envelope, an HTTP status with a body
-/// that is no JSON, no answer at all, or a script error; sessions can be expired and accounts banned. Safe to use from
-/// any thread: the server calls `Respond` from the thread of each connection.
+/// that is no JSON, no answer at all (before or after the call is carried out), or a script error; sessions can be
+/// expired and accounts banned. Safe to use from any thread: the server calls `Respond` from the thread of each
+/// connection.
 class PlayFabBackEnd
 {
 public:
@@ -38,11 +39,14 @@ public:
         int errorCode = 1123;
         /// ... or, when set, this status with a body that is no JSON ...
         std::optional<int> unreadableStatus;
-        /// ... or, when set, no answer at all: the connection is closed.
+        /// ... or, when set, no answer at all: the connection is closed ...
         bool dropConnection = false;
+        /// ... after the call has been carried out, when this is set too: the back end took it, the client never hears.
+        bool carriedOut = false;
 
         static Failure Transport() { return {0, std::nullopt, true}; }
         static Failure Unreadable(int status = 502) { return {0, status, false}; }
+        static Failure AnswerLost() { return {0, std::nullopt, true, true}; }
     };
 
     struct Account

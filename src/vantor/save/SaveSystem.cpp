@@ -503,7 +503,15 @@ std::shared_ptr<PersistentData> SaveSystem::GetPersistentDataToUse()
     {
         // A local save made on an empty start, by a run that found the cloud copy to be the one to keep, is no
         // player's save against that copy: it would replace the progress that the run never loaded.
-        const auto account = StandInAccount(local);
+        auto account = StandInAccount(local);
+        // A cloud copy of the local save's own lineage means that one of its saves reached the back end though no
+        // answer said so (the app was killed first): the local save is the player's again, and may be the newer.
+        if (account && cloud && cloud->saveGUID() == local->saveGUID())
+        {
+            Runtime::Log::Info("[SaveSystem] The cloud copy is of the local save, so the local save is used as usual");
+            ForgetStandInNote();
+            account.reset();
+        }
         m_localIsStandIn = account.has_value();
         if (account && HoldsEntries(cloud) && cloudDataStore->storedDataAccount() == account)
         {

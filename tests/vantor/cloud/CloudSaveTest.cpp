@@ -502,6 +502,52 @@ TEST_F(CloudSave, AReinstallWhoseFirstDownloadFailedLeavesTheCloudProgressForThe
     save->shouldSaveOnExit = false;
     EndRun();
 
+    // The save made on the empty start reaches the back end (the next start finds no usable copy), but the answer is
+    // lost, the save after it is refused, and the app is killed: the cloud copy is an older save of the local one,
+    // and the next start keeps the local save.
+    {
+        const std::string home = "reinstalled-answer-lost";
+        putProgress(true);
+        backEnd.FailNext("GetUserData", Failures::Failure{1123});
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        bag->values = {{"level", std::int64_t(2)}};
+        ASSERT_TRUE(save->Save(HashedString("test")));
+        ASSERT_TRUE(RunUntilAnswered());
+        const auto note = *save->standInNotePath();
+        EndRun();
+        ASSERT_TRUE(std::filesystem::exists(note));
+
+        // The next start finds no usable copy, so the save carries level 3 up, and its answer is lost.
+        backEnd.SetPlayerData(account, "save_data", "this is no package");
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        EXPECT_EQ(bag->Loaded("level"), 2);
+        for (const auto& [level, failure] :
+             {std::pair{3, Failures::Failure::AnswerLost()}, std::pair{4, Failures::Failure{1123}}})
+        {
+            bag->values = {{"level", std::int64_t(level)}};
+            backEnd.FailNext("UpdateUserData", failure);
+            save->Save(HashedString("test"));
+            ASSERT_TRUE(RunUntilAnswered()) << level;
+        }
+        const auto taken = Unpackage(*PlayerData(account, "save_data"));
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->LoadObject<std::int64_t>("level", 0), 3);
+        // Killed: no save on the way out.
+        save->shouldSaveOnUnfocus = false;
+        save->shouldSaveOnExit = false;
+        EndRun();
+        ASSERT_TRUE(std::filesystem::exists(note)) << "no answer told the device that its save reached the back end";
+
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        EXPECT_EQ(bag->Loaded("level"), 4) << "the local save is ahead of its own copy on the back end";
+        EXPECT_FALSE(std::filesystem::exists(note));
+        save->shouldSaveOnExit = false;
+        EndRun();
+    }
+
     // The device that played, with its own save: such a copy never beats a loaded save, which goes up once read.
     putProgress(true);
     backEnd.FailNext("GetUserData", Failures::Failure{1123});
