@@ -264,8 +264,10 @@ private:
     std::jthread m_worker; // last: it starts once the rest is there, and is joined before the rest goes
 };
 
-// Files an extraction writes between two syncs behind it.
+// What an extraction writes between two syncs behind it: so many files, or so many bytes. A stop waits for the sync
+// that runs, which waits for what was written before it, so the bytes keep that wait short however large the files.
 constexpr std::size_t FilesBetweenSyncs = 2048;
+constexpr std::uint64_t BytesBetweenSyncs = 64 << 20;
 
 } // namespace
 
@@ -312,6 +314,7 @@ bool ZipArchive::ExtractAll(const std::string& folder, const Progress& progress,
     std::unordered_set<std::string> cleared;
     SyncBehind syncBehind(folder);
     std::size_t files = 0;
+    std::uint64_t bytes = 0;
     for (std::size_t index = 0; index < names.size(); ++index)
     {
         if (stop.stop_requested())
@@ -328,8 +331,13 @@ bool ZipArchive::ExtractAll(const std::string& folder, const Progress& progress,
             }
             if (!WriteEntry(m_state->archive, index, m_state->origin, path, stop))
                 return false;
-            if (++files % FilesBetweenSyncs == 0)
+            bytes += DeclaredSize(index);
+            if (++files == FilesBetweenSyncs || bytes >= BytesBetweenSyncs)
+            {
                 syncBehind.Ask();
+                files = 0;
+                bytes = 0;
+            }
         }
         if (progress)
             progress(index + 1, names.size(), names[index]);

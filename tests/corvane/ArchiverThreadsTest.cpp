@@ -294,8 +294,16 @@ TEST_F(Extraction, ReadsTheArchivesOutOfAZipPackage)
     package.Add("app.json", "{}");
     package.Add("assets/assets.txt", packagedList);
     package.Add("assets/zipassets.txt", "first.zip\nsub/second.zip\nthird.zip\n");
-    package.Add("assets/first.zip", Zip(first));
-    package.Add("assets/sub/second.zip", Zip(second));
+    // Beside the usual content, names that an archive's copy could meet: a file of a later archive's name, and a
+    // folder of its own.
+    const Files colliding = {{"third.zip", "a file named as the third archive"},
+                             {"sub/second.zip/inner.txt", "in a folder named as the second archive"}};
+    auto withFirst = first;
+    withFirst.insert(*colliding.begin());
+    auto withSecond = second;
+    withSecond.insert(*std::next(colliding.begin()));
+    package.Add("assets/first.zip", Zip(withFirst));
+    package.Add("assets/sub/second.zip", Zip(withSecond));
     package.Add("assets/third.zip", Zip(third));
     package.Save(folder / "package.zip");
     facade->RemoveAll();
@@ -315,9 +323,12 @@ TEST_F(Extraction, ReadsTheArchivesOutOfAZipPackage)
     Start();
     ASSERT_TRUE(completed) << (log.lines.empty() ? "" : log.lines.back().second);
     ExpectExtracted();
+    for (const auto& [name, bytes] : colliding)
+        EXPECT_EQ(Base::ReadFile(InData(name)), bytes) << name;
     EXPECT_FALSE(HasInData("first.zip"));
-    EXPECT_FALSE(HasInData("sub/second.zip"));
-    EXPECT_FALSE(HasInData("third.zip"));
+    // No copy stays, however the names met.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Data()))
+        EXPECT_FALSE(entry.is_regular_file() && entry.path().string().starts_with(InData("cache/"))) << entry.path();
 }
 
 // Off phones the data folder is the packaged content, or the package: a wipe would delete the game.

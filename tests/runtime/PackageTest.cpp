@@ -113,6 +113,10 @@ TEST(FolderPackage, ReadsOnlyPlainFiles)
         EXPECT_THROW(package->Read(name), Base::FileError) << name;
     }
     EXPECT_EQ(package->Read("app.json"), "{}");
+    // A link to a plain file is read as that file, as the file system opens it.
+    std::filesystem::create_symlink("app.json", folder / "package/linked.json");
+    EXPECT_TRUE(package->Exists("linked.json"));
+    EXPECT_EQ(package->Read("linked.json"), "{}");
 }
 
 TEST(AssetBundle, LoadsItsAssetsByFileNameAndUnloadsThem)

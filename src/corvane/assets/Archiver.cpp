@@ -222,6 +222,9 @@ Runtime::Routine Archiver::DownloadNextFile()
         {
             source.package = package.Path();
             source.entry = relative;
+            // In the download's transit folder, which no content may name: in the data folder itself the copy would
+            // take the place of a file or a folder of that name that an archive holds.
+            source.copy = Base::JoinInside(Resource::CACHE_DATA_PATH(), fs::path(fileName).filename().string());
         }
         if (!package.Exists(relative) || (package.IsFolder() && !IsFile(source.path)))
             throw Base::FileError("The package has no archive " + relative);
@@ -255,21 +258,19 @@ void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<Thread
         Debugger::LogInfo("The extraction of " + fileName + " stopped " + after +
                           ", as the application quits; the next start extracts again");
     };
-    // The copy of a zip package's archive goes once the extraction ends, however it ends, unless the archive has an
-    // entry of its name, which took its place.
+    // The copy of a zip package's archive goes as soon as it is open, the archive being read through the open file:
+    // nothing that the extraction writes can meet it, and no kill after that leaves it behind. Until then it goes
+    // however the extraction ends.
     std::string copy;
-    std::optional<Base::ZipArchive> archive;
     struct CopyRemover
     {
         const std::string& copy;
-        const std::optional<Base::ZipArchive>& archive;
-        const std::string& fileName;
         ~CopyRemover()
         {
-            if (!copy.empty() && !(archive && archive->Find(fileName)))
+            if (!copy.empty())
                 ::unlink(copy.c_str());
         }
-    } remover{copy, archive, fileName};
+    } remover{copy};
     try
     {
         if (!source.entry.empty())
@@ -278,7 +279,7 @@ void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<Thread
             const auto entry = package.Find(source.entry);
             if (!entry)
                 throw Base::FileError("The package has no archive " + source.entry);
-            copy = Base::JoinInside(targetDirectory, fileName);
+            copy = source.copy;
             if (!package.ExtractEntry(*entry, copy, stop))
             {
                 copy.clear();
@@ -287,11 +288,16 @@ void Archiver::ExtractZip(std::shared_ptr<Archiver> self, std::shared_ptr<Thread
             }
             source.path = copy;
         }
-        archive = Base::ZipArchive::Open(source.path);
-        const int fileCount = static_cast<int>(archive->EntryCount());
+        const auto archive = Base::ZipArchive::Open(source.path);
+        if (!copy.empty())
+        {
+            ::unlink(copy.c_str());
+            copy.clear();
+        }
+        const int fileCount = static_cast<int>(archive.EntryCount());
         // Written here and read when each report runs on the main thread, so several may show the latest count.
         const auto fileCompleted = std::make_shared<std::atomic<int>>(0);
-        const bool whole = archive->ExtractAll(
+        const bool whole = archive.ExtractAll(
             targetDirectory + "/",
             [&](std::size_t, std::size_t, std::string_view) {
                 fileCompleted->fetch_add(1);

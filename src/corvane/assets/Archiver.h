@@ -79,13 +79,14 @@ public:
     std::shared_ptr<ScriptRoutine> ScriptUnzipData() { return std::make_shared<ScriptRoutine>(UnzipData()); }
 
 private:
-    // Where a packaged archive lies: its file in a folder package; in a zip package, the package's file and the
-    // archive's entry in it.
+    // Where a packaged archive lies: its file in a folder package; in a zip package, the package's file, the
+    // archive's entry in it, and where the worker copies it to read it from the disk.
     struct ArchiveSource
     {
         std::string path;
         std::string package;
         std::string entry;
+        std::string copy;
     };
 
     std::shared_ptr<Archiver> Self();
