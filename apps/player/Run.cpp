@@ -45,8 +45,8 @@ void WriteClosingNotes(std::optional<long long> framesRanOut)
     if (framesRanOut && Game::GameController::Stage() == Stage::Preparing)
         Runtime::Log::Warning("The run ended after its " + std::to_string(*framesRanOut) +
                               " frames (--frames) before the scripts started: the first start's extraction or "
-                              "version check was still running, or had failed with the errors above. Give --frames a generous limit and end the game "
-                              "with Runtime.Application.Quit()");
+                              "version check was still running, or had failed with the errors above. Give --frames a "
+                              "generous limit and end the game with Runtime.Application.Quit()");
     if (const auto unshown = Game::GameLuaManager::UnshownErrors())
         Runtime::Log::Warning(std::to_string(unshown) +
                               (unshown == 1 ? " error of the scripts was" : " errors of the scripts were") +

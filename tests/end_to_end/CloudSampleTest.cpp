@@ -23,13 +23,7 @@ namespace
 constexpr const char* PHONE = "sample-phone";
 constexpr const char* LETTER = "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 struct CloudSample : testing::Test
 {

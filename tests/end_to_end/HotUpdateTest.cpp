@@ -28,13 +28,7 @@ namespace
 
 constexpr const char* updatedLine = "sample: the updated script runs, brought by the hot update";
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 /// The sample's player on a package and a home, in frames of 1/60 s.
 struct Player : Testing::PlayerProcess

@@ -52,13 +52,7 @@ constexpr const char* PHONE = "kill-phone";
 constexpr long long GIFT = 1000;
 constexpr long long LETTER = 1;
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 std::uint64_t Setting(const char* name, std::uint64_t fallback)
 {

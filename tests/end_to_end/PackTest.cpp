@@ -27,13 +27,7 @@ struct PackRun
     std::string errors;
 };
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 std::string Scrambled(std::string bytes, const std::string& key)
 {

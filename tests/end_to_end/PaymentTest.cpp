@@ -11,13 +11,7 @@
 namespace
 {
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 std::string Reply(int frame, const std::string& text)
 {

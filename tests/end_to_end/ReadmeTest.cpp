@@ -1,6 +1,7 @@
 // The README's own package, taken from README.md as it is printed there, packed and played by the real programs:
 // what a reader copies must run, and must print what the README says it prints.
 
+#include "end_to_end/PlayerRun.h"
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ std::string Slurp(const std::string& path)
     return std::move(content).str();
 }
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 std::vector<std::string> Lines(const std::string& text)
 {

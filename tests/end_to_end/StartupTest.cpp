@@ -25,13 +25,7 @@
 namespace
 {
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Testing::Quote;
 
 int Count(const std::string& text, const std::string& part)
 {
