@@ -99,6 +99,9 @@ void CloudDataStore::OnHeldSaveDownloaded(bool successful)
             return;
         }
     }
+    // The copy is read and the save goes up over it (or there is none): the local save stands in for nothing.
+    if (const auto save = SaveSystem::instance(); m_readAccount && save && SaveSystem::exists())
+        save->KeepLocalSaveOverCloudCopy(*m_readAccount);
     const auto save = std::exchange(m_heldSave, nullptr);
     auto waiting = std::exchange(m_heldSettled, {});
     SendData(save, [waiting = std::move(waiting)](bool stored) {

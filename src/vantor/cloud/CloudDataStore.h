@@ -44,6 +44,8 @@ public:
     bool isStoredDataPartial() const override { return m_partial; }
     /// The account of the copy that a download of this run has read, while the client is on it.
     std::optional<std::string> storedDataAccount() const override;
+    /// The account that the client is on now.
+    std::optional<std::string> uploadAccount() const override { return CurrentAccount(); }
     /// Whether a download in this run has read the cloud copy of the account that the client is on now.
     bool hasReadCloudCopy() const;
 

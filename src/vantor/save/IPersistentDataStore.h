@@ -49,6 +49,8 @@ public:
     virtual bool isStoredDataPartial() const { return false; }
     /// The account whose copy the store holds, for a store that keeps one copy an account; none otherwise.
     virtual std::optional<std::string> storedDataAccount() const { return std::nullopt; }
+    /// The account that a save stored now goes to, for a store that keeps one copy an account; none otherwise.
+    virtual std::optional<std::string> uploadAccount() const { return std::nullopt; }
     virtual void ClearStoredData() = 0;
 };
 

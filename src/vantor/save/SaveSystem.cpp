@@ -207,6 +207,14 @@ bool SaveSystem::Save(const HashedString& reason)
         return false;
     }
 
+    // A run that loaded no save of the player's makes a local save that holds nothing of its account's cloud copy.
+    // Until a download of this run has read that copy, the save stands in for it: noted before the save reaches the
+    // disk, so that a kill before the download answers leaves the note with the save.
+    if (!m_loadedStoredSave && !m_standInAccount && cloudDataStore && !cloudDataStore->storedDataAccount())
+        if (const auto account = cloudDataStore->uploadAccount(); account && data->saveGUID())
+            if (NoteStandIn(*account, *data->saveGUID()))
+                Runtime::Log::Info("[SaveSystem] The local save stands on an empty start until the cloud copy is read");
+
     // A store that sends the save on answers later, perhaps before its call here returns (a call made while the game
     // ends is answered at once).
     struct Pending
@@ -240,9 +248,11 @@ bool SaveSystem::Save(const HashedString& reason)
         pending->taken = pending->taken || stored;
         pending->Decide();
     };
-    // Once a save has reached the back end, the cloud copy is this run's, and the local save stands in for nothing.
+    // Once a save has reached the back end of the noted account, its cloud copy is this run's, and the local save
+    // stands in for nothing. A save that reached another account's back end tells nothing of that copy.
     std::function<void(bool)> settleCloud = settle;
-    if (const auto note = standInNotePath(); note && m_standInNoted)
+    if (const auto note = standInNotePath();
+        note && m_standInAccount && cloudDataStore && cloudDataStore->uploadAccount() == m_standInAccount)
         settleCloud = [settle, note = *note](bool stored) {
             if (stored && DeleteStandInNote(note))
                 Runtime::Log::Info("[SaveSystem] The save reached the back end, so the local save is used as usual");
@@ -350,23 +360,41 @@ std::optional<std::string> SaveSystem::standInNotePath() const
 void SaveSystem::KeepCloudCopyOverLocalSave(const std::string& account)
 {
     // A run that loaded a save of the player's has the resolver choose at the next start, as usual.
-    const auto path = standInNotePath();
     const auto lineage = lastLoadedData ? lastLoadedData->saveGUID() : std::nullopt;
-    if (m_loadedStoredSave || !path || !lineage)
+    if (m_loadedStoredSave || !lineage)
         return;
-    const boost::json::object note{{"account", account}, {"saveGUID", *lineage}};
+    if (NoteStandIn(account, *lineage))
+        Runtime::Log::Info("[SaveSystem] The local save stands on an empty start: the next start loads the cloud copy "
+                           "over it");
+}
+
+void SaveSystem::KeepLocalSaveOverCloudCopy(const std::string& account)
+{
+    if (m_standInAccount != account)
+        return;
+    Runtime::Log::Info("[SaveSystem] The cloud copy was read and this run's save goes up over it, so the local save "
+                       "is used as usual");
+    ForgetStandInNote();
+}
+
+bool SaveSystem::NoteStandIn(const std::string& account, const std::string& saveGUID)
+{
+    const auto path = standInNotePath();
+    if (!path)
+        return false;
+    const boost::json::object note{{"account", account}, {"saveGUID", saveGUID}};
     try
     {
         Base::WriteFileAtomically(*path, Base::WriteJson(note));
-        m_standInNoted = true;
-        Runtime::Log::Info("[SaveSystem] The local save stands on an empty start: the next start loads the cloud copy "
-                           "over it");
+        m_standInAccount = account;
+        return true;
     }
     catch (const std::exception& error)
     {
         Runtime::Log::Error("[SaveSystem] The note that the local save stands on an empty start could not be "
                             "written: " +
                             std::string(error.what()));
+        return false;
     }
 }
 
@@ -374,12 +402,12 @@ void SaveSystem::ForgetStandInNote()
 {
     if (const auto path = standInNotePath())
         DeleteStandInNote(*path);
-    m_standInNoted = false;
+    m_standInAccount.reset();
 }
 
 std::optional<std::string> SaveSystem::StandInAccount(const std::shared_ptr<PersistentData>& local)
 {
-    m_standInNoted = false;
+    m_standInAccount.reset();
     const auto path = standInNotePath();
     std::error_code missing;
     if (!path || !std::filesystem::exists(*path, missing))
@@ -391,6 +419,9 @@ std::optional<std::string> SaveSystem::StandInAccount(const std::shared_ptr<Pers
         const auto note = Base::ParseJson(Base::ReadFile(*path));
         account = TextMember(note, "account");
         lineage = TextMember(note, "saveGUID");
+        if (!account || !lineage)
+            Runtime::Log::Error("[SaveSystem] The note beside the local save cannot be read: it names no account or "
+                                "no save");
     }
     catch (const std::exception& error)
     {
@@ -402,7 +433,7 @@ std::optional<std::string> SaveSystem::StandInAccount(const std::shared_ptr<Pers
         ForgetStandInNote();
         return std::nullopt;
     }
-    m_standInNoted = true;
+    m_standInAccount = account;
     return account;
 }
 

@@ -98,9 +98,13 @@ public:
     /// This run loaded no save, and has found the cloud copy of `account` to be the one to keep over its saves. The
     /// local save that it leaves holds nothing of that copy, so the next start on that account loads the cloud copy
     /// over it, whole or lacking a split. Noted in a small file beside the local save (`standInNotePath`), which
-    /// names the account and the local save's "saveGUID"; the note goes once a save has reached the back end, and
+    /// names the account and the local save's "saveGUID". The note is written already at the first save of such a
+    /// run while the account's cloud copy is unread, so that a kill before the copy is read leaves it too. It goes
+    /// once a save has reached that account's back end, or the copy has been read and lost to this run's save, and
     /// counts for no other local save.
     void KeepCloudCopyOverLocalSave(const std::string& account);
+    /// The cloud copy of `account` has been read and this run's save goes up over it: a note for that account goes.
+    void KeepLocalSaveOverCloudCopy(const std::string& account);
     /// Where the note of `KeepCloudCopyOverLocalSave` is kept; none without a local save file.
     std::optional<std::string> standInNotePath() const;
 
@@ -146,6 +150,9 @@ private:
     /// Whether the local save is the one that the note names, and for which account; a note for another save goes.
     std::optional<std::string> StandInAccount(const std::shared_ptr<PersistentData>& local);
     void ForgetStandInNote();
+    /// Writes the note that the local save of lineage `saveGUID` stands in for the cloud copy of `account`; false
+    /// when it could not be written (logged) or there is no local save file.
+    bool NoteStandIn(const std::string& account, const std::string& saveGUID);
 
     std::int32_t m_saveFormat = 0;
     bool m_loadOwed = false;
@@ -153,7 +160,8 @@ private:
     bool m_loadedStoredSave = false;
     /// The local copy that the last choice saw stands on an empty start.
     bool m_localIsStandIn = false;
-    bool m_standInNoted = false;
+    /// The account that the note beside the local save names, while there is one.
+    std::optional<std::string> m_standInAccount;
     // The copies that the last choice saw, so that the alternate is the other store's.
     std::shared_ptr<PersistentData> m_chosenLocal;
     std::shared_ptr<PersistentData> m_chosenCloud;

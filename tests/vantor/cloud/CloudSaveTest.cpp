@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "vantor/cloud/CloudDataFixture.h"
 #include "vantor/cloud/CloudScriptDataStore.h"
 #include "vantor/cloud/PlayerDataDataStore.h"
@@ -501,6 +502,130 @@ TEST_F(CloudSave, AReinstallWhoseFirstDownloadFailedLeavesTheCloudProgressForThe
     EXPECT_EQ(bag->Loaded("level"), 99);
     save->shouldSaveOnExit = false;
     EndRun();
+
+    // Killed while the first save waits for its download: the save is on the disk, the copy was never read, and the
+    // next start still loads the account's progress over that save.
+    for (const bool brokenSplit : {true, false})
+    {
+        const auto name = std::string(brokenSplit ? "killed, split broken" : "killed, whole");
+        const auto home = std::string("reinstalled-killed-") + (brokenSplit ? "partial" : "whole");
+        putProgress(brokenSplit);
+        const auto main = PlayerData(account, "save_data");
+        backEnd.FailNext("GetUserData", Failures::Failure{1123});
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        bag->values = {{"level", std::int64_t(2)}};
+        backEnd.HoldAnswers("GetUserData");
+        ASSERT_TRUE(save->Save(HashedString("test"))) << name;
+        Frames(2);
+        save->shouldSaveOnUnfocus = false;
+        save->shouldSaveOnExit = false;
+        EndRun();
+        backEnd.ReleaseHeld();
+        EXPECT_EQ(PlayerData(account, "save_data"), main) << name;
+
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        EXPECT_EQ(bag->Loaded("level"), 99) << name;
+        save->shouldSaveOnExit = false;
+        EndRun();
+    }
+
+    // While the note stands, the client moves to another account, whose back end takes the save: that tells nothing
+    // of the noted account's copy, which the next start on it still loads.
+    {
+        const std::string home = "reinstalled-other-account";
+        putProgress(true);
+        backEnd.FailNext("GetUserData", Failures::Failure{1123});
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        bag->values = {{"level", std::int64_t(2)}};
+        ASSERT_TRUE(save->Save(HashedString("test")));
+        ASSERT_TRUE(RunUntilAnswered());
+        const auto note = *save->standInNotePath();
+        ASSERT_TRUE(std::filesystem::exists(note));
+
+        Services::PlayFabClientAPI::LoginWithCustomID({"other-phone", true}, {}, {});
+        const auto other = [&] { return backEnd.AccountOfCustomId("other-phone"); };
+        ASSERT_TRUE(
+            RunUntil([&] { return other() && Services::PlayFabSettings::staticPlayer.PlayFabId() == other(); }));
+        ASSERT_TRUE(RunUntilAnswered());
+        ASSERT_NE(*other(), account);
+        const auto store = std::dynamic_pointer_cast<CloudDataStore>(save->cloudDataStore);
+        ASSERT_TRUE(store);
+        store->DownloadData({});
+        ASSERT_TRUE(RunUntilAnswered());
+        bag->values = {{"level", std::int64_t(3)}};
+        ASSERT_TRUE(save->Save(HashedString("test")));
+        ASSERT_TRUE(RunUntilAnswered());
+        ASSERT_TRUE(PlayerData(*other(), "save_data")) << "the other account's back end took the save";
+        EXPECT_TRUE(std::filesystem::exists(note));
+        save->shouldSaveOnUnfocus = false;
+        save->shouldSaveOnExit = false;
+        EndRun();
+
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        EXPECT_EQ(bag->Loaded("level"), 99);
+        save->shouldSaveOnExit = false;
+        EndRun();
+    }
+
+    // A reinstall of a later game, whose saves are of a newer format than the account's copy: once read, that copy
+    // loses to the running save, so the note goes though the upload over it fails, and the next start keeps the
+    // local save.
+    {
+        const std::string home = "reinstalled-newer-format";
+        putProgress(false);
+        const auto main = PlayerData(account, "save_data");
+        backEnd.FailNext("GetUserData", Failures::Failure{1123});
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        save->SetSaveFormat(1);
+        bag->values = {{"level", std::int64_t(2)}};
+        backEnd.FailNext("UpdateUserData", Failures::Failure{1123});
+        save->Save(HashedString("test"));
+        ASSERT_TRUE(RunUntilAnswered());
+        EXPECT_EQ(PlayerData(account, "save_data"), main);
+        EXPECT_FALSE(std::filesystem::exists(*save->standInNotePath()));
+        save->shouldSaveOnUnfocus = false;
+        save->shouldSaveOnExit = false;
+        EndRun();
+
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        EXPECT_EQ(bag->Loaded("level"), 2);
+        save->shouldSaveOnExit = false;
+        EndRun();
+    }
+
+    // A note that cannot be read, or names no account or no save, is said and dropped: the local save is used.
+    {
+        const std::string home = "reinstalled-bad-note";
+        putProgress(true);
+        backEnd.FailNext("GetUserData", Failures::Failure{1123});
+        StartGame(home, "phone", Split);
+        ASSERT_TRUE(RunUntilSettled());
+        bag->values = {{"level", std::int64_t(2)}};
+        ASSERT_TRUE(save->Save(HashedString("test")));
+        ASSERT_TRUE(RunUntilAnswered());
+        const auto note = *save->standInNotePath();
+        save->shouldSaveOnExit = false;
+        EndRun();
+        for (const auto* text : {"not a note", "{}", R"({"saveGUID":"0123"})", R"({"account":7,"saveGUID":"0123"})"})
+        {
+            Base::WriteFileAtomically(note, text);
+            log.Clear();
+            StartGame(home, "phone", Split);
+            ASSERT_TRUE(RunUntilSettled()) << text;
+            EXPECT_TRUE(log.Has(LogType::Error, "[SaveSystem] The note beside the local save cannot be read")) << text;
+            EXPECT_FALSE(std::filesystem::exists(note)) << text;
+            EXPECT_EQ(bag->Loaded("level"), 2) << text;
+            save->shouldSaveOnUnfocus = false;
+            save->shouldSaveOnExit = false;
+            EndRun();
+        }
+    }
 
     // The save made on the empty start reaches the back end (the next start finds no usable copy), but the answer is
     // lost, the save after it is refused, and the app is killed: the cloud copy is an older save of the local one,
