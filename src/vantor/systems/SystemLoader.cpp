@@ -6,8 +6,11 @@
 #include "vantor/core/DontDestroyOnLoad.h"
 #include "vantor/core/VantorResetter.h"
 #include "vantor/messaging/Messenger.h"
+#include "vantor/systems/LoadableSystemBase.h"
+#include "vantor/systems/SystemDependencyObserver.h"
 
 #include <algorithm>
+#include <functional>
 #include <typeindex>
 
 namespace Vantor
@@ -142,6 +145,51 @@ void SystemLoader::RegisterSystem(ILoadableSystem& system)
     // or they wait for ever and the loader never finishes.
     if (status == SystemStatus::ready || status == SystemStatus::failed)
         m_onSystemStatusChanged.Raise(system, status);
+    else if (status == SystemStatus::waitingForDependencies)
+        ReportWaitingCycle(system);
+}
+
+void SystemLoader::ReportWaitingCycle(const ILoadableSystem& system) const
+{
+    // Systems that wait for each other wait for ever, as a dependency that never registers does; the system that
+    // closes the ring names it, so that a loader that never finishes says why.
+    std::vector<const ILoadableSystem*> path{&system};
+    std::vector<const ILoadableSystem*> visited;
+    const auto waitsFor = [this](const ILoadableSystem& waiting) {
+        std::vector<const ILoadableSystem*> systems;
+        const auto* base = dynamic_cast<const LoadableSystemBase*>(&waiting);
+        const auto& observer = base ? base->DependencyObserver() : nullptr;
+        if (!observer)
+            return systems;
+        for (const auto& dependency : observer->dependencies())
+            if (dynamic_cast<const SystemDependency*>(dependency.get()))
+                if (const auto found = GetSystem(*dependency->Type);
+                    found && found->systemStatus() == SystemStatus::waitingForDependencies)
+                    systems.push_back(found.get());
+        return systems;
+    };
+    const std::function<bool(const ILoadableSystem&)> reaches = [&](const ILoadableSystem& from) {
+        for (const auto* next : waitsFor(from))
+        {
+            if (next == &system)
+                return true;
+            if (std::find(visited.begin(), visited.end(), next) != visited.end())
+                continue;
+            visited.push_back(next);
+            path.push_back(next);
+            if (reaches(*next))
+                return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    if (!reaches(system))
+        return;
+    std::string ring;
+    for (const auto* member : path)
+        ring += Base::ClassName(typeid(*member)) + " -> ";
+    Runtime::Log::Error("[SystemLoader] These systems wait for each other and none can start: " + ring +
+                        Base::ClassName(typeid(system)));
 }
 
 void SystemLoader::Refile(LoadableEntry& entry, SystemStatus status)

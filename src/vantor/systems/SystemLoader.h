@@ -103,6 +103,7 @@ private:
     void OnStatusChanged(ILoadableSystem& system, SystemStatus status);
     void Refile(LoadableEntry& entry, SystemStatus status);
     void TestCompletion();
+    void ReportWaitingCycle(const ILoadableSystem& system) const;
     StatusList& ListOf(SystemStatus status);
     const StatusList& ListOf(SystemStatus status) const;
     double Now() const;

@@ -85,4 +85,22 @@ TEST_F(FrameworkSceneData, ReferencedDependenciesNameComponentsOfTheSceneByObjec
             << bad;
 }
 
+TEST_F(FrameworkSceneData, SystemsThatWaitForEachOtherOrThemselvesAreNamed)
+{
+    Start();
+    Runtime::SceneData::Instantiate(World(), boost::json::parse(R"({"objects":[
+        {"name":"devices","components":[{"class":"KnownDeviceSystem","referencedDependencies":[
+            {"object":"time","class":"Vantor.TimeSystem"}]}]},
+        {"name":"time","components":[{"class":"TimeSystem","referencedDependencies":[
+            {"object":"devices","class":"Vantor.KnownDeviceSystem"}]}]},
+        {"name":"consent","components":[{"class":"TindleGdprSystem","referencedDependencies":[
+            {"object":"consent","class":"Vantor.TindleGdprSystem"}]}]}]})"),
+                                    "test");
+    Frames(3);
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "These systems wait for each other and none can start: "
+                                                 "TimeSystem -> KnownDeviceSystem -> TimeSystem"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Error, "none can start: TindleGdprSystem -> TindleGdprSystem"));
+    EXPECT_EQ(log.Lines(Runtime::LogType::Error).size(), 2u) << "each ring once";
+}
+
 } // namespace
