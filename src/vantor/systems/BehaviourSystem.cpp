@@ -70,11 +70,14 @@ std::vector<Runtime::Ref<Runtime::Component>> ExplicitDependencies::Find(const R
                     match = component;
                     break;
                 }
+        const std::string subject = "[" + Base::ClassName(typeid(system)) + "] The referenced dependency " +
+                                    name.className + " on \"" + name.object + "\"";
         if (match)
             found.emplace_back(match);
+        else if (!wanted)
+            Runtime::Log::Warning(subject + " names no known class; it is left out");
         else
-            Runtime::Log::Warning("[" + Base::ClassName(typeid(system)) + "] The referenced dependency " +
-                                  name.className + " on \"" + name.object + "\" is not in the scene; it is left out");
+            Runtime::Log::Warning(subject + " is not in the scene; it is left out");
     }
     return found;
 }

@@ -57,7 +57,8 @@ TEST_F(FrameworkSceneData, ReferencedDependenciesNameComponentsOfTheSceneByObjec
     const auto roots = Runtime::SceneData::Instantiate(World(), boost::json::parse(R"({"objects":[
         {"name":"devices","components":[{"class":"KnownDeviceSystem","referencedDependencies":[
             {"object":"loaders/local","class":"Vantor.LocalAssetLoader"},
-            {"object":"nowhere","class":"Vantor.LocalAssetLoader"}]}]},
+            {"object":"nowhere","class":"Vantor.LocalAssetLoader"},
+            {"object":"loaders/local","class":"Vantor.NoSuchLoader"}]}]},
         {"name":"loaders","children":[{"name":"local","components":[{"class":"LocalAssetLoader"}]}]}]})"),
                                                        "test");
     const auto devices = roots[0]->GetComponent<KnownDeviceSystem>();
@@ -73,6 +74,8 @@ TEST_F(FrameworkSceneData, ReferencedDependenciesNameComponentsOfTheSceneByObjec
     }));
     EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "The referenced dependency Vantor.LocalAssetLoader on \"nowhere\" "
                                                    "is not in the scene"));
+    EXPECT_TRUE(log.Has(Runtime::LogType::Warning, "The referenced dependency Vantor.NoSuchLoader on \"loaders/local\" "
+                                                   "names no known class"));
 
     for (const char* bad : {R"("loaders/local")", R"([{"object":"loaders/local"}])", R"([{"class":"X","object":1}])"})
         EXPECT_THROW(
