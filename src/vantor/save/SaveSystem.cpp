@@ -543,6 +543,16 @@ std::shared_ptr<PersistentData> SaveSystem::GetPersistentDataToUse()
             ForgetStandInNote();
             account.reset();
         }
+        // A whole copy of an older save format loses to a save of this game, as it did to the run's save once read:
+        // a note left by a run that ended before the copy was read does not make it win.
+        else if (account && HoldsEntries(cloud) && HoldsEntries(local) && !cloudDataStore->isStoredDataPartial() &&
+                 cloudDataStore->storedDataAccount() == account && cloud->saveFormat() < local->saveFormat())
+        {
+            Runtime::Log::Info("[SaveSystem] The cloud copy is of an older save format than the local save, so the "
+                               "local save is used as usual");
+            ForgetStandInNote();
+            account.reset();
+        }
         m_localIsStandIn = account.has_value();
         if (account && HoldsEntries(cloud) && cloudDataStore->storedDataAccount() == account)
         {

@@ -573,28 +573,39 @@ TEST_F(CloudSave, AReinstallWhoseFirstDownloadFailedLeavesTheCloudProgressForThe
 
     // A reinstall of a later game, whose saves are of a newer format than the account's copy: once read, that copy
     // loses to the running save, so the note goes though the upload over it fails, and the next start keeps the
-    // local save.
+    // local save. Killed before the copy was read, the run leaves its note, and the next start, which reads the copy,
+    // still finds it the one that loses.
+    for (const bool killed : {false, true})
     {
-        const std::string home = "reinstalled-newer-format";
+        const auto name = std::string(killed ? "killed before the copy was read" : "the copy read");
+        const auto home = std::string("reinstalled-newer-format-") + (killed ? "killed" : "read");
         putProgress(false);
         const auto main = PlayerData(account, "save_data");
         backEnd.FailNext("GetUserData", Failures::Failure{1123});
         StartGame(home, "phone", Split);
-        ASSERT_TRUE(RunUntilSettled());
+        ASSERT_TRUE(RunUntilSettled()) << name;
         save->SetSaveFormat(1);
         bag->values = {{"level", std::int64_t(2)}};
-        backEnd.FailNext("UpdateUserData", Failures::Failure{1123});
+        if (killed)
+            backEnd.HoldAnswers("GetUserData");
+        else
+            backEnd.FailNext("UpdateUserData", Failures::Failure{1123});
         save->Save(HashedString("test"));
-        ASSERT_TRUE(RunUntilAnswered());
-        EXPECT_EQ(PlayerData(account, "save_data"), main);
-        EXPECT_FALSE(std::filesystem::exists(*save->standInNotePath()));
+        if (killed)
+            Frames(2);
+        else
+            ASSERT_TRUE(RunUntilAnswered()) << name;
+        EXPECT_EQ(std::filesystem::exists(*save->standInNotePath()), killed) << name;
         save->shouldSaveOnUnfocus = false;
         save->shouldSaveOnExit = false;
         EndRun();
+        backEnd.ReleaseHeld();
+        EXPECT_EQ(PlayerData(account, "save_data"), main) << name;
 
         StartGame(home, "phone", Split);
-        ASSERT_TRUE(RunUntilSettled());
-        EXPECT_EQ(bag->Loaded("level"), 2);
+        ASSERT_TRUE(RunUntilSettled()) << name;
+        EXPECT_EQ(bag->Loaded("level"), 2) << name;
+        EXPECT_FALSE(std::filesystem::exists(*save->standInNotePath())) << name;
         save->shouldSaveOnExit = false;
         EndRun();
     }
