@@ -1,6 +1,7 @@
 // The README's own package, taken from README.md as it is printed there, packed and played by the real programs:
 // what a reader copies must run, and must print what the README says it prints.
 
+#include "base/Files.h"
 #include "end_to_end/PlayerRun.h"
 #include "support/Paths.h"
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -17,14 +17,6 @@
 
 namespace
 {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return std::move(content).str();
-}
 
 using Testing::Quote;
 
@@ -47,7 +39,7 @@ struct Example
 
 Example ReadExample()
 {
-    const std::string readme = Slurp(Testing::SourcePath("README.md"));
+    const std::string readme = Base::ReadFile(Testing::SourcePath("README.md"));
     const auto begin = readme.find("## How to run your own package");
     EXPECT_NE(begin, std::string::npos);
     const std::string section = readme.substr(begin, readme.find("\n## ", begin + 1) - begin);
